@@ -1,0 +1,90 @@
+#include "cgitools/error_page.h"
+
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "platform/failure.h"
+
+namespace cgitools {
+namespace {
+
+const char* const kPageTop =
+    "<html><body bgcolor=\"#FFFFFF\" text=\"#000080\" link=\"#0000FF\" vlink=\"#800080\" \r\n"
+    "alink=\"#FF0000\"><br><br><center><table width=400 border=1><tr><td><center>\r\n"
+    "<img vspace=20 src=\"../images/zandero.gif\" width=66 height=66 \r\n"
+    "border=1 alt=\"Zandero Logo\"><br><br><font face=Verdana,Arial,\r\n"
+    "Helvetica,Helv size=+2 color=#000080>Sorry An Error Has Occured!\r\n"
+    "</font></h1><br><font face=Verdana,Arial,Helvetica,Helv size=-1 \r\n"
+    "color=#000080>Error Message: \r\n";
+const char* const kPageEnd =
+    "<br>&nbsp;<br></center></td></tr></table></center></body></html>\r\n";
+
+struct ErrorPage : ::testing::Test {
+  platform::Output out;
+  Toolkit cgi;
+  void SetUp() override { cgi.Out = &out; }
+};
+
+TEST_F(ErrorPage, ViewerPageWithHeader) {
+  cgi.variant = Variant::Viewer;
+  EXPECT_THROW(ShowErrorPage(cgi, "Mime encoding error!", true, true), platform::EndOfRun);
+  EXPECT_EQ(out.buffer,
+            std::string("Content-type: text/html\r\n\r\n") + kPageTop +
+                "Mime encoding error!\r\n"
+                "<br><br>Hit the back button of your browser and try again.<br>\r\n"
+                "<a href=mailto:webmaster@localhost?subject=CGI%20Error-\r\n"
+                "Mime%20encoding%20error!\r\n"
+                ">Contact us</a>, if the problem persists.<br>\r\n" +
+                kPageEnd);
+}
+
+TEST_F(ErrorPage, BuilderPageWithoutHeaderReturnsWhenNotStopping) {
+  cgi.variant = Variant::Builder;
+  ShowErrorPage(cgi, "x \"y\" <b>", false, false);
+  EXPECT_EQ(out.buffer,
+            std::string(kPageTop) +
+                "x \"y\" <b>\r\n"
+                "<br><br>Hit the back button of your browser and try again.<br>\r\n"
+                "<a href=\"mailto:webmaster@localhost?subject=CGI%20Error-x%20\"y\"%20<b>\">\r\n"
+                "Contact us</a>, if the problem persists.<br>\r\n" +
+                kPageEnd);
+}
+
+struct TemplatePage : ErrorPage {
+  std::string path = "/tmp/hc_error_template_" + std::to_string(::getpid()) + ".htm";
+  void TearDown() override { std::remove(path.c_str()); }
+  void Write(const std::string& text) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+  }
+};
+
+TEST_F(TemplatePage, FirstPlaceholderInAnyCaseIsReplaced) {
+  Write("<p>%%MESSAGE%% and %%Message%%</p>\nlast");
+  cgi.ErrorTemplate = path;
+  ShowErrorPage(cgi, "one\ntwo", false, false);
+  EXPECT_EQ(out.buffer, "<p>one\r\ntwo and %%Message%%</p>\r\nlast\r\n");
+  EXPECT_EQ(cgi.ErrorTemplate, path);
+}
+
+TEST_F(TemplatePage, TemplateWithoutPlaceholderIsWrittenAsItIs) {
+  Write("a\r\nb\r\n");
+  cgi.ErrorTemplate = path;
+  ShowErrorPage(cgi, "m", false, false);
+  EXPECT_EQ(out.buffer, "a\r\nb\r\n");
+}
+
+TEST_F(TemplatePage, UnusableTemplateFallsBackForTheRestOfTheRun) {
+  for (std::string name : {path + ".missing", std::string(), std::string("Default"), std::string("/tmp")}) {
+    out.buffer.clear();
+    cgi.ErrorTemplate = name;
+    ShowErrorPage(cgi, "m", false, false);
+    EXPECT_EQ(out.buffer.rfind(kPageTop, 0), 0u) << name;
+    EXPECT_EQ(cgi.ErrorTemplate, "default");
+  }
+}
+
+}  // namespace
+}  // namespace cgitools

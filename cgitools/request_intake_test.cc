@@ -1,0 +1,101 @@
+#include <cstdlib>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <thread>
+#include <unistd.h>
+
+#include "cgitools/toolkit.h"
+#include "platform/failure.h"
+
+namespace cgitools {
+namespace {
+
+// Runs ReadRequestData with the given CGI variables and a body delivered by
+// a writer thread in pieces of `piece` bytes.
+struct Intake : ::testing::Test {
+  platform::Output out;
+  Toolkit cgi;
+  void SetUp() override {
+    for (const char* name : {"REQUEST_METHOD", "QUERY_STRING", "CONTENT_LENGTH", "CONTENT_TYPE"})
+      ::unsetenv(name);
+    cgi.Out = &out;
+  }
+  void TearDown() override { SetUp(); }
+
+  std::string Post(const char* length, const std::string& body, size_t piece = 4096,
+                   size_t* reads = nullptr) {
+    ::setenv("REQUEST_METHOD", "POST", 1);
+    if (length) ::setenv("CONTENT_LENGTH", length, 1);
+    int fds[2];
+    EXPECT_EQ(::pipe(fds), 0);
+    std::thread writer([&] {
+      for (size_t done = 0; done < body.size(); done += piece) {
+        size_t n = std::min(piece, body.size() - done);
+        EXPECT_EQ(::write(fds[1], body.data() + done, n), static_cast<ssize_t>(n));
+        if (piece < 4096) std::this_thread::sleep_for(std::chrono::microseconds(200));
+      }
+      ::close(fds[1]);
+    });
+    cgi.InputFd = fds[0];
+    std::string data = ReadRequestData(cgi);
+    writer.join();
+    if (reads) {  // what is left unread in the pipe
+      char rest[65536];
+      ssize_t n = ::read(fds[0], rest, sizeof rest);
+      *reads = n > 0 ? static_cast<size_t>(n) : 0;
+    }
+    ::close(fds[0]);
+    return data;
+  }
+};
+
+TEST_F(Intake, MethodSelectsTheSource) {
+  ::setenv("REQUEST_METHOD", "GET", 1);
+  EXPECT_EQ(ReadRequestData(cgi), "");
+  ::setenv("QUERY_STRING", "reqtype=ipselect&ipaddr=10.1.2.3", 1);
+  EXPECT_EQ(ReadRequestData(cgi), "reqtype=ipselect&ipaddr=10.1.2.3");
+  for (const char* method : {"get", "HEAD", "PUT"}) {
+    ::setenv("REQUEST_METHOD", method, 1);
+    EXPECT_EQ(ReadRequestData(cgi), "fromcmdline") << method;
+  }
+  ::unsetenv("REQUEST_METHOD");
+  EXPECT_EQ(ReadRequestData(cgi), "fromcmdline");
+}
+
+TEST_F(Intake, PostBodyIsTakenUnchanged) {
+  EXPECT_EQ(Post("15", "reqtype=viewlog"), "reqtype=viewlog");
+  EXPECT_EQ(Post("0", ""), "");
+  EXPECT_EQ(Post("3", "a%2B+b"), "a%2");
+}
+
+TEST_F(Intake, BadContentLengthLeavesStdinUnread) {
+  for (const char* length : {static_cast<const char*>(nullptr), "", "abc", "-5", "0x10", "12 "}) {
+    size_t left = 0;
+    EXPECT_EQ(Post(length, "reqtype=viewlog", 4096, &left), "") << (length ? length : "unset");
+    EXPECT_EQ(left, 15u) << (length ? length : "unset");
+    ::unsetenv("CONTENT_LENGTH");
+  }
+}
+
+TEST_F(Intake, BodyInSmallPiecesIsCollectedWhole) {
+  std::string body(10000, 'x');
+  for (size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>('a' + i % 26);
+  EXPECT_EQ(Post("10000", body, 1000), body);
+  EXPECT_EQ(Post("10000", body, 7), body);
+}
+
+TEST_F(Intake, InputThatEndsEarlyGivesWhatArrived) {
+  EXPECT_EQ(Post("100000000", "reqtype=viewlog"), "reqtype=viewlog");
+}
+
+TEST_F(Intake, MissingStandardInputShowsTheErrorPage) {
+  ::setenv("REQUEST_METHOD", "POST", 1);
+  ::setenv("CONTENT_LENGTH", "5", 1);
+  cgi.InputFd = 1000;  // not open
+  EXPECT_THROW(ReadRequestData(cgi), platform::EndOfRun);
+  EXPECT_NE(out.buffer.find("Content-type: text/html\r\n\r\n<html>"), std::string::npos);
+  EXPECT_NE(out.buffer.find("\r\nStandard input handle missing!\r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace cgitools

@@ -1,0 +1,78 @@
+#include "platform/collation.h"
+
+#include <algorithm>
+#include <numeric>
+#include <unicode/ucol.h>
+
+#include "platform/failure.h"
+#include "platform/environment.h"
+
+namespace platform {
+
+std::string CollationLocale() {
+  std::string name;
+  for (const char* variable : {"LC_ALL", "LC_COLLATE", "LANG"}) {
+    name = GetEnvironment(variable);
+    if (!name.empty()) break;
+  }
+  // "de_DE.UTF-8@euro" names the locale de_DE.
+  name = name.substr(0, name.find_first_of(".@"));
+  if (name == "C" || name == "POSIX") name.clear();
+  return name;
+}
+
+CollationKeys::CollationKeys() {
+  UErrorCode status = U_ZERO_ERROR;
+  std::string locale = CollationLocale();
+  UCollator* c = ucol_open(locale.empty() ? "" : locale.c_str(), &status);
+  if (U_FAILURE(status)) {
+    status = U_ZERO_ERROR;
+    c = ucol_open("", &status);
+  }
+  if (U_FAILURE(status)) throw Failure("ECollation", u_errorName(status));
+  ucol_setStrength(c, UCOL_SECONDARY);
+  collator = c;
+}
+
+CollationKeys::~CollationKeys() { ucol_close(static_cast<UCollator*>(collator)); }
+
+std::string SortKey(const CollationKeys& keys, std::string_view text) {
+  std::u16string wide(text.size(), u'\0');
+  for (size_t i = 0; i < text.size(); ++i) wide[i] = static_cast<unsigned char>(text[i]);
+  auto* c = static_cast<const UCollator*>(keys.collator);
+  std::string key(wide.size() * 3 + 16, '\0');
+  for (;;) {
+    int32_t n = ucol_getSortKey(c, wide.data(), static_cast<int32_t>(wide.size()),
+                                reinterpret_cast<uint8_t*>(key.data()),
+                                static_cast<int32_t>(key.size()));
+    if (n <= static_cast<int32_t>(key.size())) {
+      key.resize(n > 0 ? static_cast<size_t>(n - 1) : 0);  // drop the final NUL
+      return key;
+    }
+    key.resize(static_cast<size_t>(n));
+  }
+}
+
+void SortUnique(std::vector<std::string>& lines) {
+  CollationKeys collation;
+  std::vector<std::string> keys;
+  keys.reserve(lines.size());
+  for (const std::string& line : lines) keys.push_back(SortKey(collation, line));
+  std::vector<size_t> order(lines.size());
+  std::iota(order.begin(), order.end(), 0);
+  // Stable: among entries that collate equal the earliest comes first and
+  // is the one kept, as when they are added one by one.
+  std::stable_sort(order.begin(), order.end(),
+                   [&keys](size_t a, size_t b) { return keys[a] < keys[b]; });
+  std::vector<std::string> sorted;
+  sorted.reserve(lines.size());
+  const std::string* previous = nullptr;
+  for (size_t index : order) {
+    if (previous && *previous == keys[index]) continue;
+    previous = &keys[index];
+    sorted.push_back(std::move(lines[index]));
+  }
+  lines = std::move(sorted);
+}
+
+}  // namespace platform

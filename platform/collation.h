@@ -1,0 +1,35 @@
+// The sorted line list: ascending order under the locale's collation with
+// letter case ignored, and an entry that collates equal to one already held
+// is not added (the first one stays).
+//
+// The collator is ICU's for the locale of LC_ALL, LC_COLLATE or LANG (the
+// first one set), or the root collation for none, "C" or "POSIX"; strength
+// secondary, so case is ignored and accents count. Each byte is read as the
+// Latin-1 character of the same code.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// The ICU locale name chosen from the environment ("" for the root).
+std::string CollationLocale();
+
+// Sorts lines in place as a sorted line list holds them, dropping every
+// entry that collates equal to an earlier one.
+void SortUnique(std::vector<std::string>& lines);
+
+// A key whose byte order (memcmp) is the collation order; equal keys mean
+// the texts collate equal.
+struct CollationKeys {
+  void* collator = nullptr;
+  CollationKeys();
+  ~CollationKeys();
+  CollationKeys(const CollationKeys&) = delete;
+  CollationKeys& operator=(const CollationKeys&) = delete;
+};
+std::string SortKey(const CollationKeys& keys, std::string_view text);
+
+}  // namespace platform

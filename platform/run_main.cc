@@ -1,0 +1,42 @@
+#include "platform/run_main.h"
+
+#include <exception>
+#include <new>
+#include <string>
+
+#include "platform/failure.h"
+
+namespace platform {
+
+namespace {
+
+// Keeps the report on one line whatever the message holds.
+std::string OneLine(std::string text) {
+  for (char& c : text)
+    if (c == '\r' || c == '\n') c = ' ';
+  return text;
+}
+
+}  // namespace
+
+int RunMain(Output& out, const std::function<void()>& body) {
+  int status = 0;
+  try {
+    body();
+  } catch (const EndOfRun&) {
+    status = 0;
+  } catch (const Failure& f) {
+    WriteLine(out, OneLine(f.kind + ": " + f.what()));
+    status = 1;
+  } catch (const std::bad_alloc&) {
+    WriteLine(out, "EOutOfMemory: Out of memory");
+    status = 1;
+  } catch (const std::exception& e) {
+    WriteLine(out, OneLine(std::string("Exception: ") + e.what()));
+    status = 1;
+  }
+  Flush(out);
+  return status;
+}
+
+}  // namespace platform

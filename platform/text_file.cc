@@ -1,0 +1,139 @@
+#include "platform/text_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+#include "platform/failure.h"
+
+namespace platform {
+
+namespace {
+
+[[noreturn]] void OpenFailure(const std::string& path, const std::string& why) {
+  throw Failure("EFOpenError", "Cannot open file \"" + path + "\". " + why);
+}
+
+// An open descriptor that closes itself.
+struct Descriptor {
+  int fd = -1;
+  ~Descriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// Opens path read-only and takes a shared lock, waiting up to kLockWait.
+void OpenLocked(const std::string& path, Descriptor& file) {
+  file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file.fd < 0) OpenFailure(path, std::strerror(errno));
+  auto deadline = std::chrono::steady_clock::now() + kLockWait;
+  while (::flock(file.fd, LOCK_SH | LOCK_NB) != 0) {
+    if (errno != EWOULDBLOCK && errno != EINTR) OpenFailure(path, std::strerror(errno));
+    if (std::chrono::steady_clock::now() >= deadline)
+      OpenFailure(path, "The file is locked by another process.");
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+// Reads up to limit bytes (or to the end when limit < 0), piece by piece.
+void ReadPieces(const std::string& path, int fd, off_t limit,
+                const std::function<void(std::string_view)>& on_piece) {
+  std::vector<char> buffer(256 * 1024);
+  off_t done = 0;
+  for (;;) {
+    size_t want = buffer.size();
+    if (limit >= 0) {
+      if (done >= limit) break;
+      want = static_cast<size_t>(std::min<off_t>(limit - done, static_cast<off_t>(want)));
+    }
+    ssize_t n = ::read(fd, buffer.data(), want);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw Failure("EReadError", "Read error on \"" + path + "\". " + std::strerror(errno));
+    if (n == 0) break;
+    done += n;
+    on_piece(std::string_view(buffer.data(), static_cast<size_t>(n)));
+  }
+}
+
+}  // namespace
+
+bool FileExists(const std::string& path) {
+  struct stat st;
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void FeedLines(LineSplitter& s, std::string_view piece,
+               const std::function<void(std::string_view)>& on_line) {
+  size_t pos = 0;
+  if (s.after_cr && !piece.empty()) {
+    if (piece[0] == '\n') pos = 1;
+    s.after_cr = false;
+  }
+  while (pos < piece.size()) {
+    size_t end = piece.find_first_of("\r\n", pos);
+    if (end == std::string_view::npos) {
+      s.partial.append(piece.substr(pos));
+      s.any = true;
+      return;
+    }
+    if (s.partial.empty()) {
+      on_line(piece.substr(pos, end - pos));
+    } else {
+      s.partial.append(piece.substr(pos, end - pos));
+      on_line(s.partial);
+      s.partial.clear();
+    }
+    s.any = false;
+    pos = end + 1;
+    if (piece[end] == '\r') {
+      if (pos < piece.size()) {
+        if (piece[pos] == '\n') ++pos;
+      } else {
+        s.after_cr = true;
+      }
+    }
+  }
+}
+
+void FinishLines(LineSplitter& s, const std::function<void(std::string_view)>& on_line) {
+  if (s.any) on_line(s.partial);
+  s.partial.clear();
+  s.any = false;
+  s.after_cr = false;
+}
+
+std::vector<std::string> SplitLines(std::string_view text, bool nul_ends_text) {
+  if (nul_ends_text) text = text.substr(0, text.find('\0'));
+  std::vector<std::string> lines;
+  LineSplitter splitter;
+  auto keep = [&lines](std::string_view line) { lines.emplace_back(line); };
+  FeedLines(splitter, text, keep);
+  FinishLines(splitter, keep);
+  return lines;
+}
+
+std::vector<std::string> LoadLines(const std::string& path, bool nul_ends_text) {
+  Descriptor file;
+  OpenLocked(path, file);
+  std::string text;
+  ReadPieces(path, file.fd, -1, [&text](std::string_view piece) { text.append(piece); });
+  return SplitLines(text, nul_ends_text);
+}
+
+void ForEachLine(const std::string& path, const std::function<void(std::string_view)>& on_line) {
+  Descriptor file;
+  OpenLocked(path, file);
+  struct stat st;
+  if (::fstat(file.fd, &st) != 0) OpenFailure(path, std::strerror(errno));
+  ::flock(file.fd, LOCK_UN);
+  LineSplitter splitter;
+  ReadPieces(path, file.fd, st.st_size,
+             [&](std::string_view piece) { FeedLines(splitter, piece, on_line); });
+  FinishLines(splitter, on_line);
+}
+
+}  // namespace platform

@@ -1,0 +1,49 @@
+// Reading the data files.
+//
+// A data file is read as lines: CR LF, CR or LF ends a line, and a last line
+// without a line end still counts. The counter program writes these files
+// under an exclusive flock, so a reader takes a shared flock and waits for a
+// writer up to kLockWait; a file that cannot be opened, or whose lock cannot
+// be had in that time, is an unhandled failure (Failure "EFOpenError").
+//
+// LoadLines reads the whole file while it holds the lock. ForEachLine is for
+// the visit log, which the counter only appends to: it takes the file's size
+// under the lock, lets the lock go, and then streams the lines up to that
+// size, so the page can be written to a slow reader without holding the
+// writer up.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+inline constexpr std::chrono::milliseconds kLockWait{3000};
+
+// A regular file, after following links; a directory is not a file.
+bool FileExists(const std::string& path);
+
+// Splits text into lines. With nul_ends_text a NUL byte ends the text.
+std::vector<std::string> SplitLines(std::string_view text, bool nul_ends_text = false);
+
+std::vector<std::string> LoadLines(const std::string& path, bool nul_ends_text = false);
+
+// Calls on_line for each line, in file order. The view is valid during the
+// call only.
+void ForEachLine(const std::string& path, const std::function<void(std::string_view)>& on_line);
+
+// Feeds text in pieces and hands out whole lines; used by ForEachLine and
+// usable on any byte stream.
+struct LineSplitter {
+  std::string partial;
+  bool after_cr = false;
+  bool any = false;  // something since the last line end
+};
+void FeedLines(LineSplitter& splitter, std::string_view piece,
+               const std::function<void(std::string_view)>& on_line);
+void FinishLines(LineSplitter& splitter, const std::function<void(std::string_view)>& on_line);
+
+}  // namespace platform

@@ -1,0 +1,93 @@
+#include "platform/text_file.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "platform/failure.h"
+
+namespace platform {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST(SplitLines, EveryLineEndAndTheLastLine) {
+  EXPECT_EQ(SplitLines(""), Lines{});
+  EXPECT_EQ(SplitLines("\r\n"), Lines{""});
+  EXPECT_EQ(SplitLines("a\r\nb\nc\rd"), (Lines{"a", "b", "c", "d"}));
+  EXPECT_EQ(SplitLines("a\n\r\nb\r\r"), (Lines{"a", "", "b", ""}));
+  EXPECT_EQ(SplitLines("a\n"), Lines{"a"});
+  EXPECT_EQ(SplitLines(std::string("a\0b\nc", 5)), (Lines{std::string("a\0b", 3), "c"}));
+  EXPECT_EQ(SplitLines(std::string("a\0b\nc", 5), true), Lines{"a"});
+}
+
+// Every way of cutting a text into two pieces gives the same lines.
+TEST(FeedLines, PiecesSplitAnywhereGiveTheSameLines) {
+  const std::string text = "ab\r\ncd\r\r\nef\n\ng\rh";
+  const Lines whole = SplitLines(text);
+  for (size_t cut = 0; cut <= text.size(); ++cut) {
+    Lines lines;
+    LineSplitter splitter;
+    auto keep = [&lines](std::string_view line) { lines.emplace_back(line); };
+    FeedLines(splitter, std::string_view(text).substr(0, cut), keep);
+    FeedLines(splitter, std::string_view(text).substr(cut), keep);
+    FinishLines(splitter, keep);
+    EXPECT_EQ(lines, whole) << "cut at " << cut;
+  }
+}
+
+struct TempFile : ::testing::Test {
+  std::string path;
+  void SetUp() override {
+    char name[] = "/tmp/hc_text_file_XXXXXX";
+    int fd = ::mkstemp(name);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    path = name;
+  }
+  void TearDown() override { ::unlink(path.c_str()); }
+  void Write(const std::string& text) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+  }
+};
+
+TEST_F(TempFile, LoadAndStreamGiveTheSameLines) {
+  std::string text;
+  for (int i = 0; i < 50000; ++i) text += "line " + std::to_string(i) + (i % 3 ? "\r\n" : "\n");
+  text += "last";
+  Write(text);
+  Lines loaded = LoadLines(path);
+  Lines streamed;
+  ForEachLine(path, [&streamed](std::string_view line) { streamed.emplace_back(line); });
+  EXPECT_EQ(loaded.size(), 50001u);
+  EXPECT_EQ(loaded.back(), "last");
+  EXPECT_EQ(loaded, streamed);
+}
+
+TEST_F(TempFile, FileExistsOnlyForRegularFiles) {
+  EXPECT_TRUE(FileExists(path));
+  EXPECT_FALSE(FileExists("/tmp"));
+  EXPECT_FALSE(FileExists(""));
+  EXPECT_FALSE(FileExists(path + ".missing"));
+}
+
+TEST_F(TempFile, MissingOrLockedFileIsAFailure) {
+  EXPECT_THROW(LoadLines(path + ".missing"), Failure);
+  int fd = ::open(path.c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  try {
+    LoadLines(path);
+    ADD_FAILURE() << "a locked file was read";
+  } catch (const Failure& f) {
+    EXPECT_EQ(f.kind, "EFOpenError");
+  }
+  ::close(fd);
+  EXPECT_NO_THROW(LoadLines(path));
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,44 @@
+// The statistics viewer's module state and main block.
+//
+// One Viewer holds everything a run of the viewer shares between its
+// reports. main fills in the toolkit's output and the clock; a test builds
+// one by hand, points it at a capture sink and a pinned time, and runs any
+// report on it.
+#pragma once
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "cgitools/toolkit.h"
+
+namespace statsboard {
+
+using LineList = std::vector<std::string>;
+
+struct Viewer {
+  cgitools::Toolkit cgi = cgitools::NewToolkit(cgitools::Variant::Viewer);
+  std::time_t Now = 0;  // the moment that "today" and "yesterday" are taken from
+  std::string ScriptDir;
+  std::string RequestData;
+  std::string RequestType;
+  std::string LogFilePath;
+  std::string PageFilePath;
+  std::string StatFilePath;
+  LineList PageRefs;
+  LineList WorkLines;
+  LineList DayLogLines;
+  std::string SelectedDay;
+};
+
+// Sets the three data file paths from ScriptDir + "counter.ini".
+void ReadConfig(Viewer& v);
+
+// The whole run: directory, configuration, page head, page references,
+// request, one report, footer.
+void RunViewer(Viewer& v);
+
+// Writes a page line.
+void Line(Viewer& v, std::string_view text);
+
+}  // namespace statsboard
