@@ -1,0 +1,24 @@
+// The one place where text from a request or a data file is made safe for
+// the page, chosen by where it goes. Text without the characters named here
+// passes unchanged, so ordinary pages stay byte for byte as they are.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace cgitools {
+
+// Page text and quoted attribute values: & < > " ' become entities.
+std::string HtmlEscape(std::string_view text);
+
+// An unquoted href value: blanks and control bytes, quotes, "=", "<", ">"
+// and "`" are percent-encoded so nothing can end the attribute, then "&" is
+// written as an entity.
+std::string HrefEscape(std::string_view text);
+
+// A value inside a URL query the programs build: % & = # + " ' < > and
+// control bytes are percent-encoded. A blank is written as "+" when
+// blank_as_plus is set, and left as it is otherwise.
+std::string QueryEncode(std::string_view text, bool blank_as_plus);
+
+}  // namespace cgitools

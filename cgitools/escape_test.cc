@@ -1,0 +1,30 @@
+#include "cgitools/escape.h"
+
+#include <gtest/gtest.h>
+
+namespace cgitools {
+namespace {
+
+TEST(Escape, OrdinaryTextPassesUnchanged) {
+  for (const char* text : {"", "10.0.0.7", "/index.htm", "http://x.org/a/b.htm?x", "Times New Roman"}) {
+    EXPECT_EQ(HtmlEscape(text), text);
+    if (std::string_view(text).find(' ') == std::string_view::npos) {
+      EXPECT_EQ(HrefEscape(text).find('%'), std::string::npos) << text;
+    }
+  }
+  EXPECT_EQ(QueryEncode("Times New Roman", true), "Times+New+Roman");
+  EXPECT_EQ(QueryEncode("10.0.0.7", false), "10.0.0.7");
+}
+
+TEST(Escape, EachContextKeepsTextInsideIt) {
+  EXPECT_EQ(HtmlEscape("<script>\"a\" & 'b'</script>"),
+            "&lt;script&gt;&quot;a&quot; &amp; &#39;b&#39;&lt;/script&gt;");
+  EXPECT_EQ(HrefEscape("/x.htm onmouseover=alert(1)"), "/x.htm%20onmouseover%3Dalert(1)");
+  EXPECT_EQ(HrefEscape("a\"b'c<d>e`f\tg&h"), "a%22b%27c%3Cd%3Ee%60f%09g&amp;h");
+  EXPECT_EQ(QueryEncode("a&b=c#d+e%f\"g'h<i>j\x01k l", true),
+            "a%26b%3Dc%23d%2Be%25f%22g%27h%3Ci%3Ej%01k+l");
+  EXPECT_EQ(QueryEncode("k l", false), "k l");
+}
+
+}  // namespace
+}  // namespace cgitools
