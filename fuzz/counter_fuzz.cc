@@ -1,0 +1,46 @@
+// The counter's query reading, drawing and counter-file update over
+// arbitrary input: the first line is the query, the rest the counter file.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "counter/count_files.h"
+#include "counter/image.h"
+#include "counter/request.h"
+
+namespace {
+
+// Every "<" of the image opens one of the drawing's own elements.
+bool OnlyOwnMarkup(std::string_view svg) {
+  size_t opens = 0, closes = 0;
+  for (size_t at = svg.find('<'); at != std::string_view::npos; at = svg.find('<', at + 1)) {
+    std::string_view rest = svg.substr(at + 1);
+    bool known = false;
+    for (std::string_view tag : {"svg ", "rect ", "text ", "/text>", "/svg>"})
+      known = known || rest.substr(0, tag.size()) == tag;
+    if (!known) return false;
+    ++opens;
+  }
+  for (char c : svg) closes += c == '>';
+  return opens == closes;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string_view input(reinterpret_cast<const char*>(data), size);
+  size_t cut = input.find('\n');
+  std::string_view query = input.substr(0, cut);
+  std::string_view counter_text = cut == std::string_view::npos ? std::string_view() : input.substr(cut + 1);
+
+  counter::CounterRequest request = counter::ParseQuery(query);
+  std::string shown = request.page.value_or("?");
+  if (!OnlyOwnMarkup(counter::RenderCounterImage(shown, request.image))) __builtin_trap();
+
+  if (request.page && counter::StorablePage(*request.page)) {
+    int64_t count = 0;
+    std::string after = counter::CountedText(counter_text, *request.page, count);
+    if (count < 1 || after.size() < 2 || after.compare(after.size() - 2, 2, "\r\n") != 0) __builtin_trap();
+  }
+  return 0;
+}
