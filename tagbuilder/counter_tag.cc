@@ -20,21 +20,27 @@ std::string ScriptUrlDirectory(const std::string& script_name) {
   return slash == std::string::npos ? std::string() : script_name.substr(0, slash + 1);
 }
 
+// The field's value as it came, also when empty; fallback when absent.
+std::string UntrimmedField(const Builder& b, std::string_view name, std::string_view fallback) {
+  std::string value;
+  if (!cgitools::GetFieldValue(b.RequestData, name, value, cgitools::Quoting::Plain))
+    return std::string(fallback);
+  return value;
+}
+
 }  // namespace
 
 void AddTagField(Builder& b, std::string_view name, std::string& value) {
   std::string found;
   cgitools::GetFieldValue(b.RequestData, name, found, cgitools::Quoting::Plain);
   value = platform::Trim(found);
-  if (!value.empty()) b.CounterTag += "&" + std::string(name) + QueryValue(value);
+  if (!value.empty()) b.CounterTag.append("&").append(name).append(QueryValue(value));
 }
 
 void BuildCounterTag(Builder& b) {
-  using cgitools::GetFieldValue;
-  using cgitools::Quoting;
-  if (!GetFieldValue(b.RequestData, "page=", b.page, Quoting::Plain)) b.page = "sample";
+  b.page = UntrimmedField(b, "page=", "sample");
   b.CounterTag = "page=" + QueryValue(b.page);
-  if (!GetFieldValue(b.RequestData, "style=", b.style, Quoting::Plain)) b.style = "0";
+  b.style = UntrimmedField(b, "style=", "0");
   AddTagField(b, "charlength=", b.charlength);
   AddTagField(b, "leadingchar=", b.leadingchar);
   if (b.style == "0") {
@@ -47,7 +53,7 @@ void BuildCounterTag(Builder& b) {
     AddTagField(b, "bgcolor=", b.bgcolor);
     AddTagField(b, "border=", b.border);
   } else {
-    b.CounterTag += "&style=" + QueryValue(b.style);
+    b.CounterTag.append("&style=").append(QueryValue(b.style));
   }
   const std::string url = ScriptUrlDirectory(b.cgi.ScriptName) + "counter.exe?" + b.CounterTag;
   std::string shown = url;
