@@ -70,7 +70,9 @@ std::string ReadValue(std::string_view body, size_t& position, std::string& line
                       std::string_view boundary) {
   std::string value;
   while (!Contains(line, boundary)) {
-    value += line.empty() ? std::string_view(" ") : std::string_view(line);
+    if (line.empty()) value += ' ';
+    else if (value.empty()) value.swap(line);  // a long one-line value is not copied again
+    else value += line;
     if (position == body.size()) {
       line.clear();
       break;
@@ -158,7 +160,8 @@ std::string DecodeMultipart(Toolkit& cgi, std::string_view body) {
     data += Unquote(std::move(rest)) + "=";
     line = ReadBodyLine(body, position);
     if (line.empty()) line = ReadBodyLine(body, position);
-    data += ReadValue(body, position, line, cgi.Boundary) + "&";
+    data += ReadValue(body, position, line, cgi.Boundary);
+    data += '&';
   }
   return data;
 }
