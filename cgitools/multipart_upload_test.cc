@@ -124,6 +124,25 @@ TEST_F(Upload, NoDelimiterAfterTheContentSavesNothing) {
   }
 }
 
+// A body cut short at any length ends the run with the error page; only a
+// body that still holds the whole closing line gives request data.
+TEST_F(Upload, EveryTruncationEndsWithTheErrorPageOrTheWholeData) {
+  const std::string body = "--AaB03x\r\nContent-Disposition: form-data; name=\"a\"\r\n\r\nx\r\n\r\ny\r\n" +
+                           FilePart("f.txt", "con\r\n--tent") + kClosing;
+  const std::string whole = "a=x y&filename=f.txt&";
+  for (size_t length = 0; length <= body.size(); ++length) {
+    out.buffer.clear();
+    const bool closed = length >= body.size() - 2;
+    try {
+      EXPECT_EQ(DecodeMultipart(cgi, body.substr(0, length)), whole) << length;
+      EXPECT_TRUE(closed) << length;
+    } catch (const platform::EndOfRun&) {
+      EXPECT_FALSE(closed) << length;
+      EXPECT_NE(out.buffer.find("\r\nMime encoding error!\r\n"), std::string::npos) << length;
+    }
+  }
+}
+
 TEST_F(Upload, NamesCountInUpperCaseHexadecimal) {
   const std::pair<int, std::string> cases[] = {{9, "00A"}, {0xFE, "0FF"}, {0xFFF, "1000"}};
   int made = 0;
