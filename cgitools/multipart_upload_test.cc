@@ -127,8 +127,9 @@ TEST_F(Upload, NoDelimiterAfterTheContentSavesNothing) {
 // A body cut short at any length ends the run with the error page; only a
 // body that still holds the whole closing line gives request data.
 TEST_F(Upload, EveryTruncationEndsWithTheErrorPageOrTheWholeData) {
-  const std::string body = "--AaB03x\r\nContent-Disposition: form-data; name=\"a\"\r\n\r\nx\r\n\r\ny\r\n" +
-                           FilePart("f.txt", "con\r\n--tent") + kClosing;
+  const std::string body =
+      "--AaB03x\r\nContent-Disposition: form-data; name=\"a\"\r\n\r\nx\r\n\r\ny\r\n" +
+      FilePart("f.txt", "con\r\n--tent") + kClosing;
   const std::string whole = "a=x y&filename=f.txt&";
   for (size_t length = 0; length <= body.size(); ++length) {
     out.buffer.clear();

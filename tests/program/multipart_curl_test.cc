@@ -101,7 +101,8 @@ Request CaptureCurlPost(const std::vector<std::string>& form) {
       request.body = received.substr(header_end + 4);
       while (request.body.size() < size)
         if (!ReadMore(connection, request.body)) break;
-      const std::string answer = "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+      const std::string answer =
+          "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
       EXPECT_EQ(::write(connection, answer.data(), answer.size()),
                 static_cast<ssize_t>(answer.size()));
     }
