@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "cgitools/error_page.h"
+#include "cgitools/multipart.h"
 #include "cgitools/toolkit.h"
 #include "platform/directory.h"
 #include "platform/environment.h"
@@ -42,6 +43,7 @@ std::string ReadRequestData(Toolkit& cgi) {
     if (got == 0) break;
     body.append(chunk, static_cast<size_t>(got));
   }
+  if (IsMultipartRequest(cgi)) return DecodeMultipart(cgi, body);
   return body;
 }
 

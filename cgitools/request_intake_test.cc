@@ -68,6 +68,19 @@ TEST_F(Intake, PostBodyIsTakenUnchanged) {
   EXPECT_EQ(Post("3", "a%2B+b"), "a%2");
 }
 
+TEST_F(Intake, MultipartBodyIsDecoded) {
+  const std::string body =
+      "--AaB03x\r\nContent-Disposition: form-data; name=\"ReqType\"\r\n\r\nviewlog\r\n"
+      "--AaB03x--\r\n";
+  ::setenv("CONTENT_TYPE", "multipart/form-data; boundary=AaB03x", 1);
+  EXPECT_EQ(Post(std::to_string(body.size()).c_str(), body), "reqtype=viewlog&");
+  ::setenv("CONTENT_LENGTH", "0", 1);
+  cgi.InputFd = ::open("/dev/null", O_RDONLY);
+  EXPECT_THROW(ReadRequestData(cgi), platform::EndOfRun);
+  ::close(cgi.InputFd);
+  EXPECT_NE(out.buffer.find("\r\nMime encoding error!\r\n"), std::string::npos);
+}
+
 TEST_F(Intake, BadContentLengthLeavesStdinUnread) {
   for (const char* length : {static_cast<const char*>(nullptr), "", "abc", "-5", "0x10", "12 "}) {
     size_t left = 0;

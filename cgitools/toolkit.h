@@ -35,9 +35,10 @@ inline Toolkit NewToolkit(Variant variant) {
 // when unset.
 std::string GetEnvVar(std::string_view name);
 
-// The request as one text: the query string of a GET, the body of a POST,
-// or "fromcmdline" for any other method. Ends the run with the error page
-// when the body cannot be read.
+// The request as one text: the query string of a GET, the body of a POST
+// (a multipart body decoded into fields), or "fromcmdline" for any other
+// method. Ends the run with the error page when the body cannot be read or
+// decoded.
 std::string ReadRequestData(Toolkit& cgi);
 
 // Stores SCRIPT_NAME, makes the program's directory current and returns the

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 #include "platform/failure.h"
 
@@ -124,16 +125,36 @@ std::vector<std::string> LoadLines(const std::string& path, bool nul_ends_text) 
   return SplitLines(text, nul_ends_text);
 }
 
-void ForEachLine(const std::string& path, const std::function<void(std::string_view)>& on_line) {
+LineStream::LineStream(LineStream&& other) noexcept
+    : fd(std::exchange(other.fd, -1)), size(other.size), path(std::move(other.path)) {}
+
+LineStream::~LineStream() {
+  if (fd >= 0) ::close(fd);
+}
+
+LineStream OpenLineStream(const std::string& path) {
   Descriptor file;
   OpenLocked(path, file);
   struct stat st;
   if (::fstat(file.fd, &st) != 0) OpenFailure(path, std::strerror(errno));
   ::flock(file.fd, LOCK_UN);
+  LineStream stream;
+  stream.fd = std::exchange(file.fd, -1);
+  stream.size = st.st_size;
+  stream.path = path;
+  return stream;
+}
+
+void ForEachLine(LineStream& file, const std::function<void(std::string_view)>& on_line) {
   LineSplitter splitter;
-  ReadPieces(path, file.fd, st.st_size,
+  ReadPieces(file.path, file.fd, static_cast<off_t>(file.size),
              [&](std::string_view piece) { FeedLines(splitter, piece, on_line); });
   FinishLines(splitter, on_line);
+}
+
+void ForEachLine(const std::string& path, const std::function<void(std::string_view)>& on_line) {
+  LineStream file = OpenLineStream(path);
+  ForEachLine(file, on_line);
 }
 
 }  // namespace platform

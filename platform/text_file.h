@@ -10,7 +10,8 @@
 // the visit log, which the counter only appends to: it takes the file's size
 // under the lock, lets the lock go, and then streams the lines up to that
 // size, so the page can be written to a slow reader without holding the
-// writer up.
+// writer up. OpenLineStream is its first half on its own, for a caller whose
+// page must show a failed open before it writes anything else.
 #pragma once
 
 #include <chrono>
@@ -31,8 +32,22 @@ std::vector<std::string> SplitLines(std::string_view text, bool nul_ends_text = 
 
 std::vector<std::string> LoadLines(const std::string& path, bool nul_ends_text = false);
 
-// Calls on_line for each line, in file order. The view is valid during the
-// call only.
+// A file opened for streaming: its size taken under the shared lock, the
+// lock already let go. Closes itself.
+struct LineStream {
+  int fd = -1;
+  long long size = 0;
+  std::string path;
+  LineStream() = default;
+  LineStream(LineStream&& other) noexcept;
+  LineStream& operator=(LineStream&&) = delete;
+  ~LineStream();
+};
+LineStream OpenLineStream(const std::string& path);
+
+// Calls on_line for each line, in file order, up to the size taken at the
+// open. The view is valid during the call only.
+void ForEachLine(LineStream& file, const std::function<void(std::string_view)>& on_line);
 void ForEachLine(const std::string& path, const std::function<void(std::string_view)>& on_line);
 
 // Feeds text in pieces and hands out whole lines; used by ForEachLine and

@@ -68,6 +68,21 @@ TEST_F(TempFile, LoadAndStreamGiveTheSameLines) {
   EXPECT_EQ(loaded, streamed);
 }
 
+// After the open the lock is already let go: a writer can append at once,
+// and the stream ends where the file ended when it was opened.
+TEST_F(TempFile, StreamReadsTheFileAsItWasWhenOpened) {
+  Write("a\r\nb\r\nlast");
+  LineStream stream = OpenLineStream(path);
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND);
+  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  ASSERT_EQ(::write(fd, "more\r\nnext\r\n", 12), 12);
+  ::close(fd);
+  Lines streamed;
+  ForEachLine(stream, [&streamed](std::string_view line) { streamed.emplace_back(line); });
+  EXPECT_EQ(streamed, (Lines{"a", "b", "last"}));
+  EXPECT_THROW(OpenLineStream(path + ".missing"), Failure);
+}
+
 TEST_F(TempFile, FileExistsOnlyForRegularFiles) {
   EXPECT_TRUE(FileExists(path));
   EXPECT_FALSE(FileExists("/tmp"));

@@ -2,14 +2,5 @@
 // head and the footer.
 #pragma once
 
-#include "statsboard/viewer.h"
-
-namespace statsboard {
-
-void ShowCounterStats(Viewer& v);
-void ShowWholeLog(Viewer& v);
-void ShowDayStats(Viewer& v);
-void ShowDateRange(Viewer& v);
-void ShowVisitorLog(Viewer& v);
-
-}  // namespace statsboard
+#include "statsboard/counter_stats.h"
+#include "statsboard/log_reports.h"

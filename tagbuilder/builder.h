@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "cgitools/toolkit.h"
 
@@ -13,9 +14,22 @@ namespace tagbuilder {
 struct Builder {
   cgitools::Toolkit cgi = cgitools::NewToolkit(cgitools::Variant::Builder);
   std::string RequestData;
+  std::string BuildFilePath;  // the form template
+  // Installed TrueType face names, kept as a sorted line list
+  // (platform::SortUnique).
+  std::vector<std::string> FontList;
+
+  // The request's choices, one per request field, decoded. page and style
+  // hold their defaults when the field is absent; the font fields stay
+  // empty unless style is "0".
+  std::string page, style, charlength, leadingchar, bmp, face, ptsize, textcolor, bold, align,
+      bgcolor, border;
+
+  // The sample image and the tag text to paste, as the template shows them.
+  std::string CounterTag;
 };
 
-// The whole run.
+// The whole run: directory, request, configuration, fonts, tag, page.
 void RunBuilder(Builder& b);
 
 }  // namespace tagbuilder

@@ -1,0 +1,169 @@
+#include "cgitools/multipart.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+
+#include "cgitools/error_page.h"
+#include "platform/text.h"
+#include "platform/upload_file.h"
+
+namespace cgitools {
+
+namespace {
+
+constexpr std::string_view kBoundaryKey = "boundary=";
+constexpr std::string_view kDispositionKey = "content-disposition";
+constexpr std::string_view kNameKey = "name=";
+constexpr std::string_view kFileMark = "filename";
+constexpr std::string_view kFileNameKey = "filename=";
+constexpr std::string_view kUploadFolder = "/temp/~cgifile.";
+constexpr std::string_view kMimeError = "Mime encoding error!";
+constexpr size_t kWindowStep = 256;
+
+// Whether key occurs in text; an empty key never does.
+bool Contains(std::string_view text, std::string_view key) {
+  return !key.empty() && text.find(key) != std::string_view::npos;
+}
+
+// Removes everything up to and including key and one character more (the
+// opening quote of a name, the first character of the boundary). When key
+// does not occur, removes as many characters as key has.
+std::string CutAfterKey(std::string_view text, std::string_view key) {
+  size_t at = text.find(key);
+  size_t drop = (at == std::string_view::npos ? 0 : at + 1) + key.size();
+  return std::string(text.substr(std::min(drop, text.size())));
+}
+
+// Drops a double quote at the start, then one at the end.
+std::string Unquote(std::string text) {
+  if (text.starts_with('"')) text.erase(0, 1);
+  if (text.ends_with('"')) text.pop_back();
+  return text;
+}
+
+// n in upper-case hexadecimal, at least three digits.
+std::string HexNumber(uint64_t n) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%03llX", static_cast<unsigned long long>(n));
+  return text;
+}
+
+// The first place from start where the body holds CR LF "--", one byte of
+// any value and the boundary: the line end before the next delimiter line,
+// whose first boundary character the stored Boundary lacks.
+size_t FindContentEnd(std::string_view body, size_t start, std::string_view boundary) {
+  constexpr std::string_view kLead = "\r\n--";
+  for (size_t at = body.find(kLead, start); at != std::string_view::npos;
+       at = body.find(kLead, at + 1)) {
+    size_t after = at + kLead.size() + 1;
+    if (after <= body.size() && body.substr(after).starts_with(boundary)) return at;
+  }
+  return std::string_view::npos;
+}
+
+// The value lines from line on up to the next line that holds the boundary,
+// joined without separator, an empty line as one space. A body that ends
+// inside the value ends it, and line is then the empty text of the body's
+// end, which no delimiter test accepts.
+std::string ReadValue(std::string_view body, size_t& position, std::string& line,
+                      std::string_view boundary) {
+  std::string value;
+  while (!Contains(line, boundary)) {
+    if (line.empty()) value += ' ';
+    else if (value.empty()) value.swap(line);  // a long one-line value is not copied again
+    else value += line;
+    if (position == body.size()) {
+      line.clear();
+      break;
+    }
+    line = ReadBodyLine(body, position);
+  }
+  return value;
+}
+
+}  // namespace
+
+bool IsMultipartRequest(Toolkit& cgi) {
+  cgi.Boundary.clear();
+  const std::string type = GetEnvVar("CONTENT_TYPE");
+  const std::string lower = platform::LowerCase(type);
+  if (!Contains(lower, "multipart/form")) return false;
+  // Found in the lower-cased copy, taken from the variable's own text.
+  if (Contains(lower, kBoundaryKey))
+    cgi.Boundary = type.substr(type.size() - CutAfterKey(lower, kBoundaryKey).size());
+  return true;
+}
+
+std::string ReadBodyLine(std::string_view body, size_t& position) {
+  position = std::min(position, body.size());
+  const std::string_view rest = body.substr(position);
+  const size_t lf = rest.find('\n');
+  if (lf == std::string_view::npos) {
+    position = body.size();
+    return std::string(rest);
+  }
+  // The window grows until it holds the first LF; a two-byte line end holds
+  // a LF too, so none starts before the one in front of it.
+  const size_t window = std::min(rest.size(), (lf / kWindowStep + 1) * kWindowStep);
+  for (size_t i = lf == 0 ? 0 : lf - 1; i + 1 < window; ++i) {
+    if ((rest[i] == '\r' && rest[i + 1] == '\n') || (rest[i] == '\n' && rest[i + 1] == '\r')) {
+      position += i + 2;
+      return std::string(rest.substr(0, i));
+    }
+  }
+  position += lf + 1;
+  return std::string(rest.substr(0, lf));
+}
+
+std::string NewUploadFileName(Toolkit& cgi) {
+  const std::string stem = cgi.TempFileRoot + std::string(kUploadFolder);
+  for (uint64_t n = 1;; ++n) {
+    std::string name = stem + HexNumber(n);
+    if (!platform::NameTaken(name)) {
+      cgi.UploadFileName = name;
+      return name;
+    }
+  }
+}
+
+void SaveFilePart(Toolkit& cgi, std::string_view body, size_t& position) {
+  while (!ReadBodyLine(body, position).empty()) {
+  }
+  const size_t start = position;
+  const size_t end = FindContentEnd(body, start, cgi.Boundary);
+  if (end == std::string_view::npos) return;
+  // The file is created only under a free name; a name that another run
+  // took after the test is taken by the next test too, which moves on.
+  const std::string_view content = body.substr(start, end - start);
+  while (!platform::SaveNewFile(NewUploadFileName(cgi), content)) {
+  }
+  position = end + 2;
+}
+
+std::string DecodeMultipart(Toolkit& cgi, std::string_view body) {
+  const std::string closing = cgi.Boundary + "--";
+  std::string data;
+  size_t position = 0;
+  std::string line = ReadBodyLine(body, position);
+  while (!Contains(line, closing)) {
+    if (!Contains(line, cgi.Boundary)) ShowErrorPage(cgi, kMimeError, true, true);
+    line = platform::LowerCase(ReadBodyLine(body, position));
+    if (!line.starts_with(kDispositionKey)) continue;
+    std::string rest = CutAfterKey(line, kNameKey);
+    if (Contains(rest, kFileMark)) {
+      data += std::string(kFileNameKey) + Unquote(CutAfterKey(rest, kFileNameKey)) + "&";
+      SaveFilePart(cgi, body, position);
+      line = ReadBodyLine(body, position);
+      continue;
+    }
+    data += Unquote(std::move(rest)) + "=";
+    line = ReadBodyLine(body, position);
+    if (line.empty()) line = ReadBodyLine(body, position);
+    data += ReadValue(body, position, line, cgi.Boundary);
+    data += '&';
+  }
+  return data;
+}
+
+}  // namespace cgitools

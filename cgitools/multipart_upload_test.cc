@@ -1,0 +1,201 @@
+// File parts of a multipart body: what is saved, under which name, and what
+// is never touched.
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <set>
+#include <sstream>
+#include <stdlib.h>
+#include <thread>
+
+#include "cgitools/field_lookup.h"
+#include "cgitools/multipart.h"
+#include "platform/failure.h"
+
+namespace cgitools {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kType = "multipart/form-data; boundary=AaB03x";
+
+std::string FilePart(const std::string& file_name, const std::string& content) {
+  return "--AaB03x\r\n"
+         "Content-Disposition: form-data; name=\"upload\"; filename=\"" + file_name + "\"\r\n"
+         "Content-Type: application/octet-stream\r\n"
+         "\r\n" + content + "\r\n";
+}
+
+const std::string kClosing = "--AaB03x--\r\n";
+
+// Content that looks like line ends and delimiters without being the next
+// delimiter line: every byte value, runs of "-", a boundary cut short, and
+// a last byte "-".
+std::string AwkwardContent() {
+  std::string content;
+  for (int i = 0; i < 256; ++i) content += static_cast<char>(i);
+  content += "\r\n\r\n--\r\n---\r\n--AaB03\r\n--XaB03\n--AaB03x\r--AaB03x-------";
+  return content;
+}
+
+// A toolkit whose TempFileRoot is a fresh folder with "temp" in it, as the
+// builder's program directory plus "/".
+struct Upload : ::testing::Test {
+  platform::Output out;
+  Toolkit cgi;
+  std::string root;
+  void SetUp() override {
+    char name[] = "/tmp/hc_multipart_XXXXXX";
+    ASSERT_NE(::mkdtemp(name), nullptr);
+    root = name;
+    fs::create_directory(root + "/temp");
+    cgi.Out = &out;
+    cgi.TempFileRoot = root + "/";
+    ::setenv("CONTENT_TYPE", kType, 1);
+    ASSERT_TRUE(IsMultipartRequest(cgi));
+  }
+  void TearDown() override {
+    ::unsetenv("CONTENT_TYPE");
+    fs::remove_all(root);
+  }
+
+  std::string Saved(const char* number) { return Read(root + "/temp/~cgifile." + number); }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  size_t FilesInTemp() {
+    return static_cast<size_t>(std::distance(fs::directory_iterator(root + "/temp"), {}));
+  }
+  bool EndsWithMimeError(const std::string& body) {
+    try {
+      DecodeMultipart(cgi, body);
+    } catch (const platform::EndOfRun&) {
+      return out.buffer.find("\r\nMime encoding error!\r\n") != std::string::npos;
+    }
+    return false;
+  }
+};
+
+TEST_F(Upload, ContentIsSavedByteForByteUnderTheFirstFreeName) {
+  const std::string content = AwkwardContent();
+  EXPECT_EQ(DecodeMultipart(cgi, FilePart("C:\\Docs\\Photo.JPG", content) + kClosing),
+            "filename=c:\\docs\\photo.jpg&");
+  EXPECT_EQ(Saved("001"), content);
+  EXPECT_EQ(cgi.UploadFileName, root + "//temp/~cgifile.001");
+  EXPECT_EQ(FilesInTemp(), 1u);
+}
+
+TEST_F(Upload, EachFileGetsTheNextFreeNumberAndExistingFilesStay) {
+  std::ofstream(root + "/temp/~cgifile.001") << "saved by an earlier run";
+  fs::create_directory(root + "/temp/~cgifile.003");
+  const std::string body = FilePart("a.txt", "first") + FilePart("B.bin", "second") +
+                           "--AaB03x\r\nContent-Disposition: form-data; name=\"name\"\r\n\r\n"
+                           "x\r\n" + kClosing;
+  const std::string data = DecodeMultipart(cgi, body);
+  EXPECT_EQ(data, "filename=a.txt&filename=b.bin&name=x&");
+  EXPECT_EQ(Saved("001"), "saved by an earlier run");
+  EXPECT_EQ(Saved("002"), "first");
+  EXPECT_EQ(Saved("004"), "second");
+  EXPECT_EQ(cgi.UploadFileName, root + "//temp/~cgifile.004");
+  // The file entry comes first, and "name=" is found inside "filename=".
+  std::string value;
+  EXPECT_TRUE(GetFieldValue(data, "name=", value, Quoting::Plain));
+  EXPECT_EQ(value, "a.txt");
+}
+
+TEST_F(Upload, EmptyFileInputGivesAnEmptyEntryAndAnEmptyFile) {
+  EXPECT_EQ(DecodeMultipart(cgi, FilePart("", "") + kClosing), "filename=&");
+  EXPECT_TRUE(fs::is_regular_file(root + "/temp/~cgifile.001"));
+  EXPECT_EQ(Saved("001"), "");
+}
+
+TEST_F(Upload, NoDelimiterAfterTheContentSavesNothing) {
+  const std::string bodies[] = {
+      FilePart("a.txt", "content"),  // the body just ends
+      "--AaB03x\nContent-Disposition: form-data; name=\"f\"; filename=\"a\"\n\n"
+      "content\n--AaB03x--\n",  // LF before the delimiter
+  };
+  for (const std::string& body : bodies) {
+    EXPECT_TRUE(EndsWithMimeError(body)) << body;
+    EXPECT_EQ(FilesInTemp(), 0u) << body;
+  }
+}
+
+// A body cut short at any length ends the run with the error page; only a
+// body that still holds the whole closing line gives request data.
+TEST_F(Upload, EveryTruncationEndsWithTheErrorPageOrTheWholeData) {
+  const std::string body =
+      "--AaB03x\r\nContent-Disposition: form-data; name=\"a\"\r\n\r\nx\r\n\r\ny\r\n" +
+      FilePart("f.txt", "con\r\n--tent") + kClosing;
+  const std::string whole = "a=x y&filename=f.txt&";
+  for (size_t length = 0; length <= body.size(); ++length) {
+    out.buffer.clear();
+    const bool closed = length >= body.size() - 2;
+    try {
+      EXPECT_EQ(DecodeMultipart(cgi, body.substr(0, length)), whole) << length;
+      EXPECT_TRUE(closed) << length;
+    } catch (const platform::EndOfRun&) {
+      EXPECT_FALSE(closed) << length;
+      EXPECT_NE(out.buffer.find("\r\nMime encoding error!\r\n"), std::string::npos) << length;
+    }
+  }
+}
+
+TEST_F(Upload, NamesCountInUpperCaseHexadecimal) {
+  const std::pair<int, std::string> cases[] = {{9, "00A"}, {0xFE, "0FF"}, {0xFFF, "1000"}};
+  int made = 0;
+  for (const auto& [taken, name] : cases) {
+    for (; made < taken; ++made) {
+      char number[16];
+      std::snprintf(number, sizeof number, "%03X", made + 1);
+      std::ofstream(root + "/temp/~cgifile." + number);
+    }
+    EXPECT_EQ(NewUploadFileName(cgi), root + "//temp/~cgifile." + name);
+    EXPECT_EQ(cgi.UploadFileName, root + "//temp/~cgifile." + name);
+  }
+}
+
+TEST_F(Upload, MissingTempFolderIsAnUnhandledFailure) {
+  fs::remove(root + "/temp");
+  try {
+    DecodeMultipart(cgi, FilePart("a.txt", "content") + kClosing);
+    FAIL() << "no failure";
+  } catch (const platform::Failure& failure) {
+    EXPECT_EQ(failure.kind, "EFCreateError");
+  }
+}
+
+// Runs that save at the same moment never share a file: each saved content
+// is found whole under the name its run reported.
+TEST_F(Upload, ConcurrentSavesNeverOverwriteEachOther) {
+  constexpr int kThreads = 6, kSaves = 50;
+  std::vector<std::vector<std::pair<std::string, std::string>>> saved(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      Toolkit own = cgi;
+      for (int i = 0; i < kSaves; ++i) {
+        std::string content = "run " + std::to_string(t) + " save " + std::to_string(i);
+        std::string body = "\r\n" + content + "\r\n--AaB03x--\r\n";
+        size_t position = 0;
+        SaveFilePart(own, body, position);
+        saved[t].emplace_back(own.UploadFileName, content);
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  std::set<std::string> names;
+  for (const auto& run : saved)
+    for (const auto& [name, content] : run) {
+      names.insert(name);
+      EXPECT_EQ(Read(name), content);
+    }
+  EXPECT_EQ(names.size(), static_cast<size_t>(kThreads * kSaves));
+  EXPECT_EQ(FilesInTemp(), static_cast<size_t>(kThreads * kSaves));
+}
+
+}  // namespace
+}  // namespace cgitools

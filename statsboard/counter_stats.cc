@@ -1,0 +1,73 @@
+#include "statsboard/counter_stats.h"
+
+#include <string>
+
+#include "cgitools/escape.h"
+#include "platform/collation.h"
+#include "platform/text_file.h"
+#include "statsboard/hourly_stats.h"
+#include "statsboard/page_files.h"
+
+namespace statsboard {
+
+namespace {
+
+const char* const kTableHead[] = {
+    "<table width=540 border=1 bgcolor=#FFFF00>",
+    "<tr><td><center><b>COUNTER STATS</b></center></td></tr>",
+    "</table><table width=540 border=1 bgcolor=#F0F0F0><tr>",
+    "<td width=25% align=center><font size=-1>Page Ref</td>",
+    "<td width=50% align=center><font size=-1>Page Name</td>",
+    "<td width=25% align=center><font size=-1>Count</td>",
+};
+
+int64_t DayCount(const Viewer& v, std::string_view page_ref) {
+  auto found = v.DayVisits.find(page_ref);
+  return found == v.DayVisits.end() ? 0 : found->second;
+}
+
+void WriteRow(Viewer& v, std::string_view page_ref, int64_t count) {
+  using cgitools::HtmlEscape;
+  Line(v, "<tr bgcolor=#FFFFFF>");
+  Line(v, "<td width=25% align=right><font size=-1>" + HtmlEscape(page_ref) + "&nbsp;&nbsp;</td>");
+  std::string name = LookupPageName(v.PageRefs, page_ref);
+  std::string name_cell;
+  if (!name.empty())
+    name_cell = "<a href=" + cgitools::HrefEscape(name) + ">" + HtmlEscape(name) + "</a>";
+  Line(v, "<td width=50% align=left><font size=-1>&nbsp;&nbsp;" + name_cell + "</td>");
+  Line(v, "<td width=25% align=right><font size=-1>" + std::to_string(count) +
+              "&nbsp;&nbsp;</td></tr>");
+}
+
+}  // namespace
+
+void ShowCounterStats(Viewer& v) {
+  if (!platform::FileExists(v.StatFilePath)) {
+    Line(v, "Error - no counter file!");
+    return;
+  }
+  v.WorkLines = platform::LoadLines(v.StatFilePath);
+  platform::SortUnique(v.WorkLines);
+  for (const char* line : kTableHead) Line(v, line);
+  int64_t total = 0;
+  for (const std::string& entry : v.WorkLines) {
+    auto counter_line = SplitCounterLine(entry);
+    if (!counter_line) continue;
+    int64_t count = v.SelectedDay.empty() ? StoredCount(counter_line->CountText)
+                                          : DayCount(v, counter_line->PageRef);
+    WriteRow(v, counter_line->PageRef, count);
+    total += count;
+  }
+  Line(v, "<tr><td colspan=3 align=right><font size=-1><b>Total Pages Viewed:</b>&nbsp;&nbsp;" +
+              std::to_string(total) + "&nbsp;&nbsp;</td></tr></table>");
+  v.WorkLines.clear();
+  if (!v.SelectedDay.empty()) return;
+  if (!platform::FileExists(v.LogFilePath)) {
+    Line(v, "<p><center>No Log File!");
+    return;
+  }
+  platform::LineStream log = platform::OpenLineStream(v.LogFilePath);
+  ShowHourlyStats(v, log);
+}
+
+}  // namespace statsboard

@@ -1,0 +1,66 @@
+#include "statsboard/hourly_stats.h"
+
+#include <array>
+#include <unordered_set>
+
+#include "platform/clock.h"
+#include "platform/collation.h"
+#include "statsboard/visit_log.h"
+
+namespace statsboard {
+
+namespace {
+
+constexpr int kHours = 24;
+using HourCounts = std::array<int64_t, kHours + 1>;  // the hour 24 included
+
+}  // namespace
+
+std::string FormatHourCell(int64_t count) {
+  return count == 0 ? "-" : "<b>" + std::to_string(count) + "</b>";
+}
+
+void ShowHourlyStats(Viewer& v, platform::LineStream& log) {
+  const std::string today = platform::DateKey(v.Now);
+  const std::string yesterday = platform::PreviousDateKey(v.Now);
+  Line(v, "<p>&nbsp;<table width=540 border=1 bgcolor=#FFFF00>");
+  Line(v, "<tr><td><center><b>HOURLY COUNTER STATS</b></center></td></tr>");
+  Line(v, "</table><table cellpadding=0 width=540 border=1 bgcolor=#F0F0F0><tr>");
+  Line(v, "<td width=30% align=center><font size=-1>Time</td>");
+  Line(v, "<td width=35% align=center><font size=-1>Yesterday<br>" + yesterday + "</td>");
+  Line(v, "<td width=35% align=center><font size=-1>Today<br>" + today + "</td>");
+
+  HourCounts yesterday_counts{}, today_counts{};
+  platform::CollationKeys collation;
+  std::unordered_set<std::string> seen;
+  platform::ForEachLine(log, [&](std::string_view line) {
+    std::string_view day = DayKey(line);
+    if (day != yesterday && day != today) return;
+    if (!seen.insert(platform::SortKey(collation, line)).second) return;
+    auto hour = Hour(line);
+    if (!hour || *hour < 0 || *hour > kHours) return;
+    if (day == yesterday) ++yesterday_counts[*hour];
+    if (day == today) ++today_counts[*hour];
+  });
+
+  int64_t yesterday_total = 0, today_total = 0;
+  for (int h = 0; h < kHours; ++h) {
+    Line(v, "<tr bgcolor=#FFFFFF>");
+    Line(v, "<td width=30% align=right><font size=-1>" + std::to_string(h) + ":00 - " +
+                std::to_string(h + 1) + ":00 &nbsp;&nbsp;</td>");
+    Line(v, "<td width=35% align=right><font size=-1>" + FormatHourCell(yesterday_counts[h]) +
+                "&nbsp;&nbsp;</td>");
+    Line(v, "<td width=35% align=right><font size=-1>" + FormatHourCell(today_counts[h]) +
+                "&nbsp;&nbsp;</td></tr>");
+    yesterday_total += yesterday_counts[h];
+    today_total += today_counts[h];
+  }
+  Line(v, "<tr><td width=30% align=right><font size=-1><b>Total</b>&nbsp;&nbsp;</td>");
+  Line(v, "<td width=35% align=right><font size=-1>" + FormatHourCell(yesterday_total) +
+              "&nbsp;&nbsp;</td>");
+  Line(v, "<td width=35% align=right><font size=-1>" + FormatHourCell(today_total) +
+              "&nbsp;&nbsp;</td></tr>");
+  Line(v, "</table>");
+}
+
+}  // namespace statsboard

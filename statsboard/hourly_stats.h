@@ -1,0 +1,26 @@
+// The hourly table: visits per hour of yesterday and today, with a total
+// for each day.
+//
+// A visit is one distinct log line: lines that the collator calls equal
+// (letter case ignored) count once. Only the lines of the two days matter,
+// so only their collation keys are kept, and the log is streamed rather
+// than held. A line of either day whose hour is not a whole number from 0 to
+// 24 counts nowhere; the hour 24 is counted but not shown.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/text_file.h"
+#include "statsboard/viewer.h"
+
+namespace statsboard {
+
+// "-" for 0, otherwise the number in bold.
+std::string FormatHourCell(int64_t count);
+
+// Writes the table from the lines of the opened log; the days are taken
+// from v.Now.
+void ShowHourlyStats(Viewer& v, platform::LineStream& log);
+
+}  // namespace statsboard

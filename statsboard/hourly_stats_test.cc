@@ -1,0 +1,96 @@
+#include "statsboard/hourly_stats.h"
+
+#include <map>
+#include <utility>
+
+#include "statsboard/report_fixture.h"
+
+namespace statsboard {
+namespace {
+
+TEST(FormatHourCell, DashForZeroOtherwiseBold) {
+  EXPECT_EQ(FormatHourCell(0), "-");
+  EXPECT_EQ(FormatHourCell(1), "<b>1</b>");
+  EXPECT_EQ(FormatHourCell(-3), "<b>-3</b>");
+  EXPECT_EQ(FormatHourCell(4294967296), "<b>4294967296</b>");
+}
+
+using Counts = std::map<int, std::pair<int, int>>;  // hour -> (yesterday, today)
+
+// The table as it must read, with the given non-zero counts.
+std::string ExpectedTable(const std::string& yesterday, const std::string& today, const Counts& counts) {
+  auto cell = [](int n) { return n == 0 ? std::string("-") : "<b>" + std::to_string(n) + "</b>"; };
+  std::vector<std::string> lines = {
+      "<p>&nbsp;<table width=540 border=1 bgcolor=#FFFF00>",
+      "<tr><td><center><b>HOURLY COUNTER STATS</b></center></td></tr>",
+      "</table><table cellpadding=0 width=540 border=1 bgcolor=#F0F0F0><tr>",
+      "<td width=30% align=center><font size=-1>Time</td>",
+      "<td width=35% align=center><font size=-1>Yesterday<br>" + yesterday + "</td>",
+      "<td width=35% align=center><font size=-1>Today<br>" + today + "</td>",
+  };
+  int yesterday_total = 0, today_total = 0;
+  for (int h = 0; h < 24; ++h) {
+    auto [y, t] = counts.count(h) ? counts.at(h) : std::pair<int, int>{0, 0};
+    yesterday_total += y;
+    today_total += t;
+    lines.push_back("<tr bgcolor=#FFFFFF>");
+    lines.push_back("<td width=30% align=right><font size=-1>" + std::to_string(h) + ":00 - " +
+                    std::to_string(h + 1) + ":00 &nbsp;&nbsp;</td>");
+    lines.push_back("<td width=35% align=right><font size=-1>" + cell(y) + "&nbsp;&nbsp;</td>");
+    lines.push_back("<td width=35% align=right><font size=-1>" + cell(t) + "&nbsp;&nbsp;</td></tr>");
+  }
+  lines.push_back("<tr><td width=30% align=right><font size=-1><b>Total</b>&nbsp;&nbsp;</td>");
+  lines.push_back("<td width=35% align=right><font size=-1>" + cell(yesterday_total) + "&nbsp;&nbsp;</td>");
+  lines.push_back("<td width=35% align=right><font size=-1>" + cell(today_total) + "&nbsp;&nbsp;</td></tr>");
+  lines.push_back("</table>");
+  return PageLines(lines);
+}
+
+struct HourlyStats : ReportTest {
+  std::string Show(const std::string& log) {
+    Put("counter.log", log);
+    platform::LineStream stream = platform::OpenLineStream(v.LogFilePath);
+    ShowHourlyStats(v, stream);
+    return Page();
+  }
+};
+
+TEST_F(HourlyStats, NoVisitsOfEitherDayGiveDashesEverywhere) {
+  const std::string expected = ExpectedTable("20240229", "20240301", {});
+  EXPECT_EQ(Show(""), expected);
+  out.buffer.clear();
+  EXPECT_EQ(Show("20240228235959 home;1;\r\n20240302000000 home;2;\r\n\r\n2024\r\n"), expected);
+}
+
+// On the first day of a month yesterday is the last day of the month before.
+TEST_F(HourlyStats, CountsDistinctLinesOfYesterdayAndTodayByHour) {
+  const std::string log =
+      "20240229000001 home;10.0.0.1;\r\n"   // yesterday, hour 0
+      "20240301143005 home;10.0.0.7;\n"     // today 14
+      "20240301143005 HOME;10.0.0.7;\r"     // equal ignoring case: held once
+      "20240229233000 news;10.0.0.2;\r\n"   // yesterday 23
+      "20240228120000 home;10.0.0.3;\r\n"   // the day before yesterday
+      "20240302120000 home;10.0.0.3;\r\n"   // tomorrow
+      "20240301143005 home;10.0.0.7;\r\n"   // the same line again, far from the first
+      "20240301140000 home;10.0.0.8;\r\n"   // today 14
+      "20240301090000 home;10.0.0.9;\r\n";  // today 9
+  EXPECT_EQ(Show(log), ExpectedTable("20240229", "20240301", {{0, {1, 0}}, {9, {0, 1}}, {14, {0, 2}}, {23, {1, 0}}}));
+}
+
+// A line of either day whose hour is no whole number from 0 to 23 shows
+// nowhere, and neither it nor any later line ends the run.
+TEST_F(HourlyStats, HoursThatAreNoDayHourCountNowhere) {
+  const std::string log =
+      "20240301240000 home;a;\r\n"
+      "20240301xx0000 home;b;\r\n"
+      "20240301990000 home;c;\r\n"
+      "20240301-10000 home;d;\r\n"
+      "20240229\r\n"
+      "202403011\r\n"               // hour 1, from the one digit there
+      "20240301 50000 home;e;\r\n"  // leading blank: hour 5
+      "20240301070000 home;f;\r\n";
+  EXPECT_EQ(Show(log), ExpectedTable("20240229", "20240301", {{1, {0, 1}}, {5, {0, 1}}, {7, {0, 1}}}));
+}
+
+}  // namespace
+}  // namespace statsboard

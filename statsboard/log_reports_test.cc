@@ -1,0 +1,253 @@
+#include "statsboard/log_reports.h"
+
+#include <regex>
+#include <utility>
+
+#include "statsboard/log_filters.h"
+#include "statsboard/page_files.h"
+#include "statsboard/report_fixture.h"
+
+namespace statsboard {
+namespace {
+
+const std::vector<std::string> kLogTableHead = {
+    "<table width=540 border=1 bgcolor=#FFFF00>",
+    "<tr><td><center><b>COUNTER LOG FILE</b></center></td></tr>",
+    "</table><table width=540 border=1 bgcolor=#F0F0F0><tr>",
+    "<td width=20% align=center><font size=-1>Date</td>",
+    "<td width=20% align=center><font size=-1>Time</td>",
+    "<td width=35% align=center><font size=-1>Page</td>",
+    "<td width=25% align=center><font size=-1>Visitor</td>",
+};
+
+std::vector<std::string> Row(const std::string& date, const std::string& time, const std::string& page_link,
+                             const std::string& visitor_link) {
+  return {"<tr bgcolor=#FFFFFF>",
+          "<td width=20% align=center><font size=-1>" + date + "</td>",
+          "<td width=20% align=center><font size=-1>" + time + "</td>",
+          "<td width=35% align=left><font size=-1>&nbsp;" + page_link + "</td>",
+          "<td width=25% align=left><font size=-1>&nbsp;" + visitor_link + "</td></tr>"};
+}
+
+std::string Visitor(const std::string& address) {
+  return "<a href=/cgi-bin/statsboard?reqtype=ipselect&ipaddr=" + address + ">" + address + "</a>";
+}
+
+std::string LogTable(const std::vector<std::vector<std::string>>& rows) {
+  std::vector<std::string> lines = kLogTableHead;
+  for (const auto& row : rows) lines.insert(lines.end(), row.begin(), row.end());
+  lines.push_back("</table>");
+  return PageLines(lines);
+}
+
+// The visitor addresses of the rows, in page order.
+std::vector<std::string> ShownVisitors(const std::string& page) {
+  static const std::regex link("ipaddr=([^>]*)>");
+  std::vector<std::string> shown;
+  for (std::sregex_iterator it(page.begin(), page.end(), link), end; it != end; ++it)
+    shown.push_back((*it)[1]);
+  return shown;
+}
+
+using Visitors = std::vector<std::string>;
+
+using LogReports = ReportTest;
+
+TEST_F(LogReports, WholeLogShowsEveryNonEmptyLineInFileOrder) {
+  Put("counter.log",
+      "20240301143005 home;10.0.0.7;\r\n"
+      "\r\n"
+      "20240301143006;page1;10.0.0.15\n"
+      "20240229000000 10.0.0.9\r"
+      "202402290000009\r\n"
+      "2024\r\n"
+      "20240229000000 unknown;a;b;\r\n"
+      "20240229000000 home;\r\n"
+      "20240301143005 home;10.0.0.7;");
+  v.PageRefs = {"page10=/ten.htm", "page1=/one.htm", "home=/index.htm"};
+  ShowWholeLog(v);
+  const std::string home = "<a href=/index.htm>/index.htm</a>";
+  EXPECT_EQ(Page(), LogTable({Row("2024/03/01", "14:30:05", home, Visitor("10.0.0.7")),
+                              Row("2024/03/01", "14:30:06", "<a href=/ten.htm>/ten.htm</a>", Visitor("10.0.0.15")),
+                              Row("2024/02/29", "00:00:00", "", Visitor("10.0.0.9")),
+                              Row("2024/02/29", "00:00:00", "", ""),
+                              Row("2024//", "::", "", ""),
+                              Row("2024/02/29", "00:00:00", "", Visitor("a;b")),
+                              Row("2024/02/29", "00:00:00", home, ""),
+                              Row("2024/03/01", "14:30:05", home, Visitor("10.0.0.7"))}));
+}
+
+TEST_F(LogReports, MissingLogWritesOnlyItsMessage) {
+  Put("counter.txt", "home=1\r\n");
+  const std::pair<void (*)(Viewer&), const char*> reports[] = {
+      {ShowWholeLog, ""}, {ShowDateRange, "startdate=20240101"}, {ShowDayStats, "day=20240301"},
+      {ShowVisitorLog, ""}, {ShowVisitorLog, "ipaddr=10.0.0.1"}};
+  for (auto [report, request] : reports) {
+    out.buffer.clear();
+    v.RequestData = request;
+    report(v);
+    EXPECT_EQ(Page(), "No Log File!\r\n") << request;
+  }
+}
+
+struct DateRange : ReportTest {
+  Visitors Shown(const std::string& request) {
+    out.buffer.clear();
+    v.RequestData = request;
+    ShowDateRange(v);
+    EXPECT_EQ(Page().rfind(PageLines(kLogTableHead), 0), 0u);
+    return ShownVisitors(Page());
+  }
+};
+
+TEST_F(DateRange, BoundsFromTheRequestOrTheFirstLineAndToday) {
+  Put("counter.log",
+      "20240227120000 home;v1;\r\n"
+      "20240228000000 home;v2;\r\n"
+      "20240228230000 home;v3;\r\n"
+      "20240229120000 home;v4;\r\n"
+      "20240301120000 home;v5;\r\n"
+      "20240302120000 home;v6;\r\n");
+  const std::pair<const char*, Visitors> cases[] = {
+      {"", {"v1", "v2", "v3", "v4", "v5"}},
+      {"startdate=20240228&enddate=20240229", {"v2", "v3", "v4"}},
+      {"startdate=2024022823", {"v3", "v4", "v5"}},
+      {"startdate=20240301&enddate=20240228", {}},
+      {"enddate=", {}},
+      {"startdate=&enddate=20240228", {"v1", "v2", "v3"}},
+      {"enddate=20240302", {"v1", "v2", "v3", "v4", "v5", "v6"}},
+      {"startdate='20240229'", {"v4", "v5"}},
+  };
+  for (const auto& [request, visitors] : cases) EXPECT_EQ(Shown(request), visitors) << request;
+}
+
+TEST_F(DateRange, DefaultStartIsTheFirstLineEvenWhenEmpty) {
+  Put("counter.log", "\r\n20240227120000 home;v1;\r\n20240301120000 home;v2;\r\n");
+  EXPECT_EQ(Shown(""), (Visitors{"v1", "v2"}));
+  Put("counter.log", "20240228120000 home;v1;\r\n20240227120000 home;v2;\r\n20240301120000 home;v3;\r\n");
+  EXPECT_EQ(Shown(""), (Visitors{"v1", "v3"}));
+  Put("counter.log", "");
+  EXPECT_EQ(Shown(""), Visitors{});
+  EXPECT_EQ(Page(), LogTable({}));
+}
+
+struct VisitorLog : ReportTest {
+  void SetUp() override {
+    ReportTest::SetUp();
+    Put("counter.log",
+        "20240301120000 home;10.0.0.1;\r\n"
+        "20240301120100 home;10.0.0.15;\r\n"
+        "20240301120200 home;10.0.0.2;\r\n");
+  }
+  const std::string& Show(const std::string& request) {
+    out.buffer.clear();
+    v.RequestData = request;
+    ShowVisitorLog(v);
+    return Page();
+  }
+};
+
+TEST_F(VisitorLog, MissingOrEmptyAddressIsInvalid) {
+  for (const char* request : {"reqtype=ipselect", "ipaddr=", "ipaddr=&x=1"})
+    EXPECT_EQ(Show(request), "Invalid IP Address!\r\n") << request;
+}
+
+TEST_F(VisitorLog, HeadingWithTheTrimmedAddressThenItsSubstringMatches) {
+  auto heading = [](const std::string& address) {
+    return PageLines({"<font color=#0000FF>", "<center><b>TRACKING VISITOR " + address + "</center></b></font><br>"});
+  };
+  EXPECT_EQ(Show("ipaddr=+10.0.0.1%09"),
+            heading("10.0.0.1") + LogTable({Row("2024/03/01", "12:00:00", "", Visitor("10.0.0.1")),
+                                            Row("2024/03/01", "12:01:00", "", Visitor("10.0.0.15"))}));
+  EXPECT_EQ(Show("ipaddr=++"), heading("") + LogTable({}));
+  EXPECT_EQ(ShownVisitors(Show("ipaddr=1201")), Visitors{"10.0.0.15"});  // digits of a time stamp
+  EXPECT_EQ(ShownVisitors(Show("ipaddr=HOME")), Visitors{});
+}
+
+// Parses the day view's rows into (page reference, count).
+std::vector<std::pair<std::string, int64_t>> CountRows(const std::string& page) {
+  static const std::regex row(
+      "<td width=25% align=right><font size=-1>([^\r]*)&nbsp;&nbsp;</td>\r\n"
+      "<td width=50%[^\r]*\r\n"
+      "<td width=25% align=right><font size=-1>(-?[0-9]+)&nbsp;&nbsp;</td></tr>");
+  std::vector<std::pair<std::string, int64_t>> rows;
+  for (std::sregex_iterator it(page.begin(), page.end(), row), end; it != end; ++it)
+    rows.emplace_back((*it)[1], std::stoll((*it)[2]));
+  return rows;
+}
+
+// The counts of one pass over the log equal, row by row, the count of the
+// list of day entries that the day view is defined by.
+TEST_F(LogReports, DayCountsEqualCountPageVisitsRowByRow) {
+  const LineList log = {
+      "20240301120000 home;10.0.0.1;", "20240301130000 home;10.0.0.2",  "20240301130000 Home;10.0.0.3;",
+      "20240301140000 home;",          "20240301140000 home;;",         "20240301150000 news;10.0.0.1;",
+      "20240301150000 10.0.0.9",       "20240301160000 ;10.0.0.8;",     "20240229120000 home;10.0.0.1;",
+      "20240302120000 home;10.0.0.1;", "",                              "2024030112",
+      "20240301120000 x;y;z;",         "20240301110000 home;10.0.0.4;",
+  };
+  std::string text;
+  for (const std::string& line : log) text += line + "\n";
+  Put("counter.log", text);
+  Put("counter.txt", "home=1\r\nHome=2\r\nnews=3\r\n=4\r\nx;y=5\r\nx=6\r\nother=7\r\n");
+  for (const char* day : {"", "20240301", "20240229", "2024030112", "2024", "20240303"}) {
+    SCOPED_TRACE(day);
+    out.buffer.clear();
+    v.RequestData = *day ? std::string("day=") + day : "";  // no day: today
+    ShowDayStats(v);
+    LineList day_log_lines;
+    for (const std::string& line : log) day_log_lines.emplace_back(SelectDayEntry(line, v.SelectedDay));
+    auto rows = CountRows(Page());
+    ASSERT_EQ(rows.size(), 7u) << Page();
+    for (const auto& [page_ref, count] : rows)
+      EXPECT_EQ(count, CountPageVisits(day_log_lines, page_ref)) << page_ref;
+  }
+}
+
+TEST_F(LogReports, DayStatsPicksTheDay) {
+  Put("counter.log", "20240301120000 home;1;\r\n20240301130000 home;2;\r\n20240229120000 home;3;\r\n");
+  Put("counter.txt", "home=100\r\nnews=5\r\n");
+  struct Case {
+    const char* request;
+    std::vector<std::pair<std::string, int64_t>> rows;
+    bool hourly;
+  };
+  const Case cases[] = {
+      {"", {{"home", 2}, {"news", 0}}, false},              // today
+      {"day=20240229", {{"home", 1}, {"news", 0}}, false},
+      {"day=20240101", {{"home", 0}, {"news", 0}}, false},
+      {"day=", {{"home", 100}, {"news", 5}}, true},         // the default view
+  };
+  for (const Case& c : cases) {
+    out.buffer.clear();
+    v.RequestData = c.request;
+    ShowDayStats(v);
+    EXPECT_EQ(CountRows(Page()), c.rows) << c.request;
+    EXPECT_EQ(Page().find("HOURLY COUNTER STATS") != std::string::npos, c.hourly) << c.request;
+    EXPECT_EQ(Page().find("No Log File!"), std::string::npos) << c.request;
+    EXPECT_TRUE(v.DayVisits.empty());
+  }
+}
+
+TEST_F(LogReports, LogTextAndRequestTextCannotOpenATagOrLeaveAnAttribute) {
+  Put("counter.log", "20240301120000 <x>;a&b=c d<e>\"f'#+%;\r\n");
+  v.PageRefs = {"<x>=/p?a=1&b=\"2\" onload=alert(1)"};
+  v.cgi.ScriptName = "/cgi-bin/st\"a b";
+  ShowWholeLog(v);
+  const auto row = Row("2024/03/01", "12:00:00",
+                       "<a href=/p?a%3D1&amp;b%3D%222%22%20onload%3Dalert(1)>"
+                       "/p?a=1&amp;b=&quot;2&quot; onload=alert(1)</a>",
+                       "<a href=/cgi-bin/st%22a%20b?reqtype=ipselect&ipaddr=a%26b%3Dc%20d%3Ce%3E%22f%27%23%2B%25>"
+                       "a&amp;b=c d&lt;e&gt;&quot;f&#39;#+%</a>");
+  EXPECT_EQ(Page(), LogTable({row}));
+
+  out.buffer.clear();
+  v.RequestData = "ipaddr=%3Cx%3E";
+  ShowVisitorLog(v);
+  EXPECT_EQ(Page().substr(0, Page().find("<table")),
+            PageLines({"<font color=#0000FF>", "<center><b>TRACKING VISITOR &lt;x&gt;</center></b></font><br>"}));
+  EXPECT_NE(Page().find(row[3]), std::string::npos);
+}
+
+}  // namespace
+}  // namespace statsboard

@@ -1,0 +1,150 @@
+#include "tagbuilder/counter_tag.h"
+
+#include <gtest/gtest.h>
+
+namespace tagbuilder {
+namespace {
+
+// The fragment the html placeholder shows: the live image and the text to
+// paste, whose URL may be wrapped.
+std::string Fragment(const std::string& url, const std::string& shown) {
+  return "<img src=\"" + url +
+         "\"><br><blockquote></center><font face=verdana,arial,helv,helvetica size=-1"
+         " color=#800000>&lt;img src=" +
+         shown + "&gt;</font></blockquote>";
+}
+
+Builder Built(const std::string& script_name, const std::string& request) {
+  Builder b;
+  b.cgi.ScriptName = script_name;
+  b.RequestData = request;
+  BuildCounterTag(b);
+  return b;
+}
+
+TEST(BuildCounterTag, WorkedExampleWrapsAfterTheAmpersandAt44) {
+  Builder b = Built("/cgi-bin/build.exe",
+                    "page=home&face=Times+New+Roman&ptsize=12&bold=off&charlength=+6+");
+  const std::string url =
+      "/cgi-bin/counter.exe?page=home&charlength=6&face=Times+New+Roman&ptsize=12&bold=off";
+  ASSERT_EQ(url.size(), 83u);
+  EXPECT_EQ(b.CounterTag,
+            Fragment(url, "/cgi-bin/counter.exe?page=home&charlength=6&<br>"
+                          "face=Times+New+Roman&ptsize=12&bold=off"));
+  EXPECT_EQ(b.charlength, "6");
+  EXPECT_EQ(b.face, "Times New Roman");  // the option list compares it with its blanks
+  EXPECT_EQ(b.style, "0");
+}
+
+struct UrlCase {
+  const char* script_name;
+  const char* request;
+  const char* url;  // short enough to stand unbroken
+};
+
+TEST(BuildCounterTag, CounterUrlOfShortRequests) {
+  const UrlCase cases[] = {
+      {"/cgi-bin/build.exe", "", "/cgi-bin/counter.exe?page=sample"},
+      {"/cgi-bin/build.exe", "fromcmdline", "/cgi-bin/counter.exe?page=sample"},
+      // Present but empty: no default.
+      {"/cgi-bin/build.exe", "page=", "/cgi-bin/counter.exe?page="},
+      {"/cgi-bin/build.exe", "page=&charlength=4", "/cgi-bin/counter.exe?page=&charlength=4"},
+      // Another style leaves the font fields out.
+      {"/b", "style=3&face=Arial&bold=off&charlength=5",
+       "/counter.exe?page=sample&charlength=5&style=3"},
+      {"/b", "page=x&style=", "/counter.exe?page=x&style="},
+      {"/b", "style=00", "/counter.exe?page=sample&style=00"},
+      {"/b", "style=+0", "/counter.exe?page=sample&style=+0"},
+      {"/b", "style=0&bmp=digits.bmp", "/counter.exe?page=sample&bmp=digits.bmp"},
+      // The page keeps its blanks, as "+"; other values are trimmed.
+      {"/b", "page=+my+page+&leadingchar=%090%09", "/counter.exe?page=+my+page+&leadingchar=0"},
+      {"/b", "charlength=+++&textcolor=", "/counter.exe?page=sample"},
+      {"/b", "border=2&textcolor=red&ptsize=9", "/counter.exe?page=sample&ptsize=9&textcolor=red&border=2"},
+      {"/b", "bgcolor=%23000000&align=left", "/counter.exe?page=sample&align=left&bgcolor=%23000000"},
+      {"build.exe", "", "counter.exe?page=sample"},
+      {"", "", "counter.exe?page=sample"},
+      {"/", "", "/counter.exe?page=sample"},
+  };
+  for (const UrlCase& c : cases) {
+    Builder b = Built(c.script_name, c.request);
+    EXPECT_EQ(b.CounterTag, Fragment(c.url, c.url)) << c.script_name << " " << c.request;
+  }
+}
+
+TEST(BuildCounterTag, FieldValuesAsThePlaceholdersShowThem) {
+  Builder b = Built("/b", "page=+a+&style=3&face=Arial&charlength=+7&leadingchar=0");
+  EXPECT_EQ(b.page, " a ");
+  EXPECT_EQ(b.style, "3");
+  EXPECT_EQ(b.charlength, "7");
+  EXPECT_EQ(b.leadingchar, "0");
+  EXPECT_EQ(b.face, "");  // not read for another style
+
+  Builder absent = Built("/b", "");
+  EXPECT_EQ(absent.page, "sample");
+  EXPECT_EQ(absent.style, "0");
+  EXPECT_EQ(absent.bold, "");
+}
+
+TEST(BuildCounterTag, ValuesCannotChangeTheQueryOrLeaveTheAttribute) {
+  struct {
+    const char* request;
+    const char* url;
+  } cases[] = {
+      {"page=a%26b", "c/counter.exe?page=a%26b"},
+      {"page=x%22%3E%3Cscript%3E", "c/counter.exe?page=x%22%3E%3Cscript%3E"},
+      {"page=100%25&face=C%2B%2B", "c/counter.exe?page=100%25&face=C%2B%2B"},
+      {"page=a%3Db%23c%27", "c/counter.exe?page=a%3Db%23c%27"},
+      {"style=3%26face%3Dx", "c/counter.exe?page=sample&style=3%26face%3Dx"},
+      {"page=a%0Db", "c/counter.exe?page=a%0Db"},
+  };
+  for (const auto& c : cases) {
+    Builder b = Built("c/b", c.request);
+    EXPECT_EQ(b.CounterTag, Fragment(c.url, c.url)) << c.request;
+  }
+}
+
+TEST(BuildCounterTag, LongUrlsAreWrappedInTheTextOnly) {
+  // 21 characters before the page value.
+  const std::string front = "/cgi-bin/counter.exe?page=";
+  struct {
+    std::string page;
+    std::string shown;
+  } cases[] = {
+      {std::string(33, 'p'), front + std::string(33, 'p')},           // 59 characters
+      {std::string(34, 'p'), front + std::string(34, 'p') + "<br>"},  // 60, no "&"
+  };
+  for (const auto& c : cases) {
+    Builder b = Built("/cgi-bin/build.exe", "page=" + c.page);
+    EXPECT_EQ(b.CounterTag, Fragment(front + c.page, c.shown)) << c.page.size();
+  }
+}
+
+TEST(WrapAtAmpersands, Pieces) {
+  const std::string a40(40, 'a'), b50(50, 'b'), x(70, 'x');
+  struct {
+    std::string text;
+    std::string wrapped;
+  } cases[] = {
+      {"", ""},
+      {std::string(59, '&'), std::string(59, '&')},
+      {std::string(60, 'x'), std::string(60, 'x') + "<br>"},
+      // The piece ends at the last "&" among the first 60 characters.
+      {std::string(59, 'x') + "&" + "yy", std::string(59, 'x') + "&<br>yy"},
+      {"/counter.exe?page=" + a40 + "&leadingchar=0&bmp=" + b50 + "&border=1",
+       "/counter.exe?page=" + a40 + "&<br>leadingchar=0&<br>bmp=" + b50 + "&<br>border=1"},
+      // No "&" among characters 2 to 60: the piece runs to the first one.
+      {x + "&bold=off", x + "&<br>bold=off"},
+      {std::string(60, 'x') + "&", std::string(60, 'x') + "&<br>"},
+      {"&" + x, "&<br>" + x + "<br>"},
+      // What is left after a piece is wrapped again while it is long.
+      {x + "&" + x + "&z", x + "&<br>" + x + "&<br>z"},
+  };
+  for (const auto& c : cases) {
+    std::string text = c.text;
+    WrapAtAmpersands(text);
+    EXPECT_EQ(text, c.wrapped) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace tagbuilder

@@ -1,0 +1,106 @@
+// Multipart posts to both programs run as a web server runs them: where the
+// files go, what stays untouched, and how a bad body or a missing folder
+// ends the run.
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "tests/support/cgi_site.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::ReadFile;
+using testsupport::Site;
+
+const std::string kType = "multipart/form-data; boundary=AaB03x";
+
+std::string FilePart(const std::string& content) {
+  return "--AaB03x\r\n"
+         "Content-Disposition: form-data; name=\"upload\"; filename=\"C:\\Docs\\Photo.JPG\"\r\n"
+         "Content-Type: image/jpeg\r\n"
+         "\r\n" + content + "\r\n";
+}
+
+const std::string kFieldAndClosing =
+    "--AaB03x\r\nContent-Disposition: form-data; name=\"reqtype\"\r\n\r\nviewlog\r\n--AaB03x--\r\n";
+
+testsupport::CgiResult Post(const Site& site, const std::string& body,
+                            const std::string& type = kType) {
+  return site.Run({{"REQUEST_METHOD", "POST"},
+                   {"CONTENT_LENGTH", std::to_string(body.size())},
+                   {"CONTENT_TYPE", type},
+                   {"SCRIPT_NAME", "/cgi-bin/program"}},
+                  body);
+}
+
+TEST(MultipartUpload, BuilderSavesEachFileUnderTheNextFreeName) {
+  Site site(TAGBUILDER_BIN);
+  site.Put("temp/~cgifile.001", "saved by an earlier run");
+  std::string second(70000, '-');
+  second.back() = 'x';
+  auto result = Post(site, FilePart("first\r\n--\r\n-") + FilePart(second) + kFieldAndClosing);
+  EXPECT_EQ(result.status, 0) << result.page;
+  EXPECT_EQ(ReadFile(site.Path("temp/~cgifile.001")), "saved by an earlier run");
+  EXPECT_EQ(ReadFile(site.Path("temp/~cgifile.002")), "first\r\n--\r\n-");
+  EXPECT_EQ(ReadFile(site.Path("temp/~cgifile.003")), second);
+  EXPECT_FALSE(fs::exists(site.Path("temp/~cgifile.004")));
+}
+
+TEST(MultipartUpload, BuilderWithoutTempFolderEndsWithOneFailureLine) {
+  Site site(TAGBUILDER_BIN);
+  auto result = Post(site, FilePart("content") + kFieldAndClosing);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.page.rfind("EFCreateError: Cannot create file \"", 0), 0u) << result.page;
+  EXPECT_NE(result.page.find("//temp/~cgifile.001\""), std::string::npos) << result.page;
+  EXPECT_EQ(result.page.find("\r\n"), result.page.size() - 2) << result.page;
+}
+
+// The viewer's uploads go to the folder "temp" at the root, which a test
+// must not make; where it is missing the run shows the path it wanted.
+TEST(MultipartUpload, ViewerSavesBelowTheRootTempFolder) {
+  if (fs::exists("/temp")) GTEST_SKIP() << "/temp exists on this machine";
+  Site site(STATSBOARD_BIN);
+  auto result = Post(site, FilePart("content") + kFieldAndClosing);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.page.find("\r\nEFCreateError: Cannot create file \"/temp/~cgifile.001\". "),
+            std::string::npos)
+      << result.page;
+}
+
+TEST(MultipartUpload, ViewerTakesFieldsFromAMultipartPost) {
+  Site site(STATSBOARD_BIN);
+  auto result = Post(site, kFieldAndClosing);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.page.find("Mime encoding error!"), std::string::npos) << result.page;
+  const std::string end = "</BODY></HTML>\r\n";
+  EXPECT_EQ(result.page.substr(result.page.size() - end.size()), end);
+}
+
+TEST(MultipartUpload, BodiesThatDoNotFitShowTheErrorPage) {
+  struct Case {
+    const char* what;
+    std::string body, type;
+  };
+  const Case cases[] = {
+      {"empty body", "", kType},
+      {"text before the first delimiter", "preamble\r\n" + kFieldAndClosing, kType},
+      {"quoted boundary", kFieldAndClosing, "multipart/form-data; boundary=\"AaB03x\""},
+      {"no delimiter after the file", FilePart("content"), kType},
+  };
+  for (const char* program : {TAGBUILDER_BIN, STATSBOARD_BIN}) {
+    Site site(program);
+    fs::create_directory(site.Path("temp"));
+    for (const Case& c : cases) {
+      auto result = Post(site, c.body, c.type);
+      EXPECT_EQ(result.status, 0) << program << ": " << c.what;
+      EXPECT_NE(result.page.find("Content-type: text/html\r\n\r\n<html>"), std::string::npos)
+          << program << ": " << c.what;
+      EXPECT_NE(result.page.find("\r\nMime encoding error!\r\n"), std::string::npos)
+          << program << ": " << c.what;
+      EXPECT_EQ(result.page.find("</BODY></HTML>"), std::string::npos) << program << ": " << c.what;
+    }
+    EXPECT_TRUE(fs::is_empty(site.Path("temp"))) << program;
+  }
+}
+
+}  // namespace
