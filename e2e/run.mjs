@@ -44,9 +44,9 @@ function expected(name) {
   return fillDates(fs.readFileSync(path.join(here, 'expected', name), 'latin1')).replaceAll('\n', '\r\n');
 }
 
-// ---- a tiny runner: checks run in order, each passes, fails or is skipped ----
+// ---- a tiny runner: checks run in order, each passes or fails ----
 
-const tally = { passed: 0, failed: 0, skipped: 0 };
+const tally = { passed: 0, failed: 0 };
 
 async function check(name, body) {
   try {
@@ -57,11 +57,6 @@ async function check(name, body) {
     tally.failed++;
     console.log(`FAIL  ${name}\n${String(error?.stack ?? error).replace(/^/gm, '      ')}`);
   }
-}
-
-function skip(name, reason) {
-  tally.skipped++;
-  console.log(`skip  ${name}: ${reason}`);
 }
 
 // Compares page texts and shows the first differing line when they differ.
@@ -144,26 +139,6 @@ const FOOTER = expected('viewlog.html').split('\r\n').at(-2) + '\r\n';
 
 // ---- the checks ----
 
-// Pieces that are still being built elsewhere: their checks are skipped,
-// with the reason, until the programs answer with them.
-async function pendingPieces(base) {
-  const viewer = await get(`${base}/cgi-bin/statsboard`);
-  const builder = await get(`${base}/cgi-bin/tagbuilder`);
-  const mime = curl(['-H', 'Content-Type: multipart/form-data; boundary=XyZ', '--data-binary', 'x', `${base}/cgi-bin/statsboard`]);
-  return {
-    viewer: !viewer.body.includes('<table') && "the viewer's reports have not landed",
-    builder: !builder.body.includes('counter.exe?') && "the builder's page has not landed",
-    multipart: !mime.body.includes('Mime encoding error!') && 'multipart decoding has not landed',
-  };
-}
-let pending = {};
-
-async function checkWhenLanded(needs, name, body) {
-  const missing = needs.map((piece) => pending[piece]).filter(Boolean);
-  if (missing.length > 0) skip(name, missing.join('; '));
-  else await check(name, body);
-}
-
 async function viewerChecks(base) {
   const viewer = `${base}/cgi-bin/statsboard`;
   const views = [
@@ -175,7 +150,7 @@ async function viewerChecks(base) {
     ['visit log of one visitor', '?reqtype=ipselect&ipaddr=192.0.2.7', 'ipselect-192.0.2.7.html'],
   ];
   for (const [what, query, file] of views) {
-    await checkWhenLanded(['viewer'], `viewer: ${what} (GET statsboard${query})`, async () => {
+    await check(`viewer: ${what} (GET statsboard${query})`, async () => {
       const page = await get(viewer + query);
       assert.equal(page.status, 200);
       assert.match(page.type, /^text\/html/);
@@ -183,7 +158,7 @@ async function viewerChecks(base) {
       assertSamePage(page.body, expected(file), 'page body');
     });
   }
-  await checkWhenLanded(['viewer'], 'viewer: a POST of a urlencoded form', async () => {
+  await check('viewer: a POST of a urlencoded form', async () => {
     const page = await get(viewer, {
       method: 'POST',
       headers: { 'content-type': 'application/x-www-form-urlencoded' },
@@ -192,12 +167,12 @@ async function viewerChecks(base) {
     assert.equal(page.status, 200);
     assertSamePage(page.body, expected('ipselect-192.0.2.7.html'), 'page body');
   });
-  await checkWhenLanded(['viewer', 'multipart'], 'viewer: a multipart post made by curl', () => {
+  await check('viewer: a multipart post made by curl', () => {
     const page = curl(['-F', 'reqtype=viewlog', viewer]);
     assert.equal(page.status, 200);
     assertSamePage(page.body, expected('viewlog.html'), 'page body');
   });
-  await checkWhenLanded(['multipart'], 'viewer: a broken multipart body gives the error page', () => {
+  await check('viewer: a broken multipart body gives the error page', () => {
     const page = curl(['-H', 'Content-Type: multipart/form-data; boundary=XyZ', '--data-binary', 'no parts here', viewer]);
     assert.equal(page.status, 200);
     assert.ok(!page.body.includes('</BODY></HTML>'), 'no footer after the error page');
@@ -213,7 +188,7 @@ async function builderChecks(base, cgiDir) {
   const chosen = '/cgi-bin/counter.exe?page=home&charlength=6&face=DejaVu+Sans&bold=off&align=center';
   const chosenShown = '/cgi-bin/counter.exe?page=home&charlength=6&<br>face=DejaVu+Sans&bold=off&align=center';
 
-  await checkWhenLanded(['builder'], 'builder: default tag (GET tagbuilder)', async () => {
+  await check('builder: default tag (GET tagbuilder)', async () => {
     const probe = await get(builder);
     assert.equal(probe.status, 200);
     assert.match(probe.type, /^text\/html/);
@@ -222,7 +197,7 @@ async function builderChecks(base, cgiDir) {
     assert.ok(probe.body.includes('<option selected>on<option>off'));
     assert.ok(probe.body.includes('<option selected>right<option>center<option>left'));
   });
-  await checkWhenLanded(['builder'], 'builder: tag with font choices, wrapped for display', async () => {
+  await check('builder: tag with font choices, wrapped for display', async () => {
     const page = await get(`${builder}?page=home&face=DejaVu+Sans&bold=off&align=center&charlength=+6+`);
     assert.equal(page.status, 200);
     assert.ok(page.body.includes(tag(chosen, chosenShown)), 'sample image and pasted tag');
@@ -230,13 +205,13 @@ async function builderChecks(base, cgiDir) {
     assert.ok(page.body.includes('<option>right<option selected>center<option>left'));
     assert.ok(page.body.includes('<option selected>DejaVu Sans\r\n'), 'the chosen face is selected');
   });
-  await checkWhenLanded(['builder'], 'builder: a fixed style leaves the font fields out', async () => {
+  await check('builder: a fixed style leaves the font fields out', async () => {
     const page = await get(`${builder}?page=about&style=3&face=DejaVu+Sans`);
     const url = '/cgi-bin/counter.exe?page=about&style=3';
     assert.ok(page.body.includes(tag(url, url)));
     assert.ok(!page.body.includes('<option selected>DejaVu Sans'));
   });
-  await checkWhenLanded(['builder', 'multipart'], 'builder: multipart post by curl, with an uploaded file', () => {
+  await check('builder: multipart post by curl, with an uploaded file', () => {
     const upload = path.join(os.tmpdir(), `e2e-upload-${process.pid}.txt`);
     fs.writeFileSync(upload, 'uploaded --- content\r\nsecond line');
     try {
@@ -263,7 +238,7 @@ async function counterChecks(base, cgiDir) {
     const log = fs.readFileSync(path.join(cgiDir, 'counter.log'), 'latin1');
     assert.match(log, new RegExp(`\\r\\n${TODAY}\\d{6} news;127\\.0\\.0\\.1;\\r\\n$`));
   });
-  await checkWhenLanded(['viewer'], 'counter: the viewer shows the new count', async () => {
+  await check('counter: the viewer shows the new count', async () => {
     const page = await get(`${base}/cgi-bin/statsboard`);
     assert.ok(page.body.includes('<td width=25% align=right><font size=-1>6&nbsp;&nbsp;</td></tr>'));
     assert.ok(page.body.includes('Total Pages Viewed:</b>&nbsp;&nbsp;21&nbsp;&nbsp;'));
@@ -277,10 +252,6 @@ async function counterChecks(base, cgiDir) {
 // The builder's form in a real browser, the sample image drawn by the
 // counter, and that visit found again in the viewer.
 async function browserCheck(base, cgiDir) {
-  if (pending.builder || pending.viewer) {
-    skip('browser: builder form to viewer', [pending.builder, pending.viewer].filter(Boolean).join('; '));
-    return;
-  }
   const { chromium } = await import('playwright-core');
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'e2e-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
@@ -346,7 +317,6 @@ try {
   running = await startServer(path.join(siteDir, 'site'));
   await waitUntilServing(base, running.exited);
   console.log(`lighttpd serves the test site on ${base}`);
-  pending = await pendingPieces(base);
   await viewerChecks(base);
   await builderChecks(base, cgiDir);
   await counterChecks(base, cgiDir);
@@ -362,5 +332,5 @@ try {
   }
   fs.rmSync(siteDir, { recursive: true, force: true });
 }
-console.log(`${tally.passed} passed, ${tally.failed} failed, ${tally.skipped} skipped`);
+console.log(`${tally.passed} passed, ${tally.failed} failed`);
 process.exit(tally.failed === 0 ? 0 : 1);
