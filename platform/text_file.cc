@@ -1,5 +1,6 @@
 #include "platform/text_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -74,9 +75,18 @@ void FeedLines(LineSplitter& s, std::string_view piece,
     if (piece[0] == '\n') pos = 1;
     s.after_cr = false;
   }
+  // The next CR and the next LF at or after pos, each found once with
+  // memchr: the earlier of the two ends the line.
+  auto next = [&piece](char c, size_t from) {
+    const void* at = std::memchr(piece.data() + from, c, piece.size() - from);
+    return at ? static_cast<size_t>(static_cast<const char*>(at) - piece.data()) : piece.size();
+  };
+  size_t next_cr = next('\r', pos), next_lf = next('\n', pos);
   while (pos < piece.size()) {
-    size_t end = piece.find_first_of("\r\n", pos);
-    if (end == std::string_view::npos) {
+    if (next_cr < pos) next_cr = next('\r', pos);
+    if (next_lf < pos) next_lf = next('\n', pos);
+    size_t end = std::min(next_cr, next_lf);
+    if (end == piece.size()) {
       s.partial.append(piece.substr(pos));
       s.any = true;
       return;
@@ -146,6 +156,8 @@ LineStream OpenLineStream(const std::string& path) {
 }
 
 void ForEachLine(LineStream& file, const std::function<void(std::string_view)>& on_line) {
+  if (::lseek(file.fd, 0, SEEK_SET) != 0)
+    throw Failure("EReadError", "Read error on \"" + file.path + "\". " + std::strerror(errno));
   LineSplitter splitter;
   ReadPieces(file.path, file.fd, static_cast<off_t>(file.size),
              [&](std::string_view piece) { FeedLines(splitter, piece, on_line); });

@@ -45,8 +45,9 @@ struct LineStream {
 };
 LineStream OpenLineStream(const std::string& path);
 
-// Calls on_line for each line, in file order, up to the size taken at the
-// open. The view is valid during the call only.
+// Calls on_line for each line, in file order, from the start up to the
+// size taken at the open; a second call reads the same lines again. The
+// view is valid during the call only.
 void ForEachLine(LineStream& file, const std::function<void(std::string_view)>& on_line);
 void ForEachLine(const std::string& path, const std::function<void(std::string_view)>& on_line);
 
