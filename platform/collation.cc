@@ -53,6 +53,12 @@ std::string SortKey(const CollationKeys& keys, std::string_view text) {
   }
 }
 
+bool IsPlainCollation(const CollationKeys& keys) {
+  int32_t length = 0;
+  ucol_getRules(static_cast<const UCollator*>(keys.collator), &length);
+  return length == 0;
+}
+
 void SortUnique(std::vector<std::string>& lines) {
   CollationKeys collation;
   std::vector<std::string> keys;

@@ -32,4 +32,9 @@ struct CollationKeys {
 };
 std::string SortKey(const CollationKeys& keys, std::string_view text);
 
+// True when the collation is the plain one, without a tailoring of its
+// locale. Texts of printable ASCII then collate equal exactly when they
+// are equal with ASCII case ignored.
+bool IsPlainCollation(const CollationKeys& keys);
+
 }  // namespace platform

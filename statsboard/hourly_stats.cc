@@ -1,10 +1,10 @@
 #include "statsboard/hourly_stats.h"
 
 #include <array>
-#include <unordered_set>
 
 #include "platform/clock.h"
 #include "platform/collation.h"
+#include "statsboard/distinct_visits.h"
 #include "statsboard/visit_log.h"
 
 namespace statsboard {
@@ -31,17 +31,26 @@ void ShowHourlyStats(Viewer& v, platform::LineStream& log) {
   Line(v, "<td width=35% align=center><font size=-1>Today<br>" + today + "</td>");
 
   HourCounts yesterday_counts{}, today_counts{};
+  auto count_visits = [&](DistinctVisits& visits) {
+    yesterday_counts = {};
+    today_counts = {};
+    platform::ForEachLine(log, [&](std::string_view line) {
+      std::string_view day = DayKey(line);
+      if (day != yesterday && day != today) return;
+      if (!IsNewVisit(visits, line)) return;
+      auto hour = Hour(line);
+      if (!hour || *hour < 0 || *hour > kHours) return;
+      if (day == yesterday) ++yesterday_counts[*hour];
+      if (day == today) ++today_counts[*hour];
+    });
+  };
   platform::CollationKeys collation;
-  std::unordered_set<std::string> seen;
-  platform::ForEachLine(log, [&](std::string_view line) {
-    std::string_view day = DayKey(line);
-    if (day != yesterday && day != today) return;
-    if (!seen.insert(platform::SortKey(collation, line)).second) return;
-    auto hour = Hour(line);
-    if (!hour || *hour < 0 || *hour > kHours) return;
-    if (day == yesterday) ++yesterday_counts[*hour];
-    if (day == today) ++today_counts[*hour];
-  });
+  DistinctVisits visits = BoundedVisits(collation);
+  if (visits.way == DistinctVisits::Way::Bounded) count_visits(visits);
+  if (visits.way != DistinctVisits::Way::Bounded) {
+    visits = KeyedVisits(collation);
+    count_visits(visits);
+  }
 
   int64_t yesterday_total = 0, today_total = 0;
   for (int h = 0; h < kHours; ++h) {

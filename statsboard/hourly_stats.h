@@ -2,9 +2,8 @@
 // for each day.
 //
 // A visit is one distinct log line: lines that the collator calls equal
-// (letter case ignored) count once. Only the lines of the two days matter,
-// so only their collation keys are kept, and the log is streamed rather
-// than held. A line of either day whose hour is not a whole number from 0 to
+// (letter case ignored) count once (distinct_visits.h). Only the lines of
+// the two days matter, and the log is streamed rather than held. A line of either day whose hour is not a whole number from 0 to
 // 24 counts nowhere; the hour 24 is counted but not shown.
 #pragma once
 
