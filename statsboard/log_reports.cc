@@ -1,6 +1,7 @@
 #include "statsboard/log_reports.h"
 
 #include <string>
+#include <unordered_map>
 
 #include "cgitools/escape.h"
 #include "cgitools/field_lookup.h"
@@ -31,31 +32,100 @@ bool GetField(const Viewer& v, std::string_view name, std::string& value) {
   return cgitools::GetFieldValue(v.RequestData, name, value, cgitools::Quoting::Quoted);
 }
 
-std::string PageLink(const Viewer& v, std::string_view line) {
-  auto page_ref = PageReference(line);
-  if (!page_ref) return {};
-  std::string address = LookupPageName(v.PageRefs, *page_ref);
+// Bytes that every escape of a visitor address leaves as they are.
+struct PlainBytes {
+  bool plain[256] = {};
+  constexpr PlainBytes() {
+    for (int c = 0x21; c < 0x7F; ++c) plain[c] = true;
+    for (int c = 0x80; c < 0x100; ++c) plain[c] = true;
+    for (unsigned char c : std::string_view("\"#%&'+<=>`")) plain[c] = false;
+  }
+};
+constexpr PlainBytes kPlainBytes;
+
+bool IsPlain(std::string_view text) {
+  for (char c : text)
+    if (!kPlainBytes.plain[static_cast<unsigned char>(c)]) return false;
+  return true;
+}
+
+// The page cells of a log table repeat with the few page references of a
+// site, so each one is made once; a log of very many references stops
+// adding to the cache at this size.
+constexpr size_t kPageCellCache = 4096;
+
+// What the rows of one table share.
+struct LogRows {
+  std::string visitor_link_start;  // "<a href=" script "?reqtype=ipselect&ipaddr="
+  std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> page_links;
+  std::string row;
+};
+
+LogRows StartLogRows(const Viewer& v) {
+  LogRows rows;
+  rows.visitor_link_start =
+      "<a href=" + cgitools::HrefEscape(v.cgi.ScriptName) + "?reqtype=ipselect&ipaddr=";
+  return rows;
+}
+
+std::string PageLink(const Viewer& v, std::string_view page_ref) {
+  std::string address = LookupPageName(v.PageRefs, page_ref);
   if (address.empty()) return {};
   return "<a href=" + cgitools::HrefEscape(address) + ">" + cgitools::HtmlEscape(address) + "</a>";
 }
 
-std::string VisitorLink(const Viewer& v, std::string_view line) {
-  std::string_view visitor = VisitorAddress(line);
-  if (visitor.empty()) return {};
-  return "<a href=" + cgitools::HrefEscape(v.cgi.ScriptName) +
-         "?reqtype=ipselect&ipaddr=" + cgitools::HrefEscape(cgitools::QueryEncode(visitor, false)) +
-         ">" + cgitools::HtmlEscape(visitor) + "</a>";
+void AppendPageLink(const Viewer& v, LogRows& rows, std::string_view line) {
+  auto page_ref = PageReference(line);
+  if (!page_ref) return;
+  auto found = rows.page_links.find(*page_ref);
+  if (found != rows.page_links.end()) {
+    rows.row += found->second;
+    return;
+  }
+  std::string link = PageLink(v, *page_ref);
+  rows.row += link;
+  if (rows.page_links.size() < kPageCellCache) rows.page_links.emplace(*page_ref, std::move(link));
 }
 
-void WriteLogRow(Viewer& v, std::string_view line) {
-  auto at = [line](size_t first, size_t count) { return std::string(Characters(line, first, count)); };
-  Line(v, "<tr bgcolor=#FFFFFF>");
-  Line(v, "<td width=20% align=center><font size=-1>" + at(1, 4) + "/" + at(5, 2) + "/" + at(7, 2) +
-              "</td>");
-  Line(v, "<td width=20% align=center><font size=-1>" + at(9, 2) + ":" + at(11, 2) + ":" +
-              at(13, 2) + "</td>");
-  Line(v, "<td width=35% align=left><font size=-1>&nbsp;" + PageLink(v, line) + "</td>");
-  Line(v, "<td width=25% align=left><font size=-1>&nbsp;" + VisitorLink(v, line) + "</td></tr>");
+void AppendVisitorLink(LogRows& rows, std::string_view line) {
+  std::string_view visitor = VisitorAddress(line);
+  if (visitor.empty()) return;
+  std::string& row = rows.row;
+  row += rows.visitor_link_start;
+  if (IsPlain(visitor)) {
+    row += visitor;
+    row += '>';
+    row += visitor;
+  } else {
+    row += cgitools::HrefEscape(cgitools::QueryEncode(visitor, false));
+    row += '>';
+    row += cgitools::HtmlEscape(visitor);
+  }
+  row += "</a>";
+}
+
+void WriteLogRow(Viewer& v, LogRows& rows, std::string_view line) {
+  auto at = [line](size_t first, size_t count) { return Characters(line, first, count); };
+  std::string& row = rows.row;
+  row.clear();
+  row += "<tr bgcolor=#FFFFFF>\r\n<td width=20% align=center><font size=-1>";
+  row += at(1, 4);
+  row += '/';
+  row += at(5, 2);
+  row += '/';
+  row += at(7, 2);
+  row += "</td>\r\n<td width=20% align=center><font size=-1>";
+  row += at(9, 2);
+  row += ':';
+  row += at(11, 2);
+  row += ':';
+  row += at(13, 2);
+  row += "</td>\r\n<td width=35% align=left><font size=-1>&nbsp;";
+  AppendPageLink(v, rows, line);
+  row += "</td>\r\n<td width=25% align=left><font size=-1>&nbsp;";
+  AppendVisitorLink(rows, line);
+  row += "</td></tr>\r\n";
+  platform::Write(*v.cgi.Out, row);
 }
 
 }  // namespace
@@ -63,8 +133,9 @@ void WriteLogRow(Viewer& v, std::string_view line) {
 void ShowLogTable(Viewer& v, platform::LineStream& log,
                   const std::function<bool(std::string_view)>& keep) {
   for (const char* line : kTableHead) Line(v, line);
+  LogRows rows = StartLogRows(v);
   platform::ForEachLine(log, [&](std::string_view line) {
-    if (keep(line) && !line.empty()) WriteLogRow(v, line);
+    if (keep(line) && !line.empty()) WriteLogRow(v, rows, line);
   });
   Line(v, "</table>");
 }
