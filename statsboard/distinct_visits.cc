@@ -1,8 +1,8 @@
 #include "statsboard/distinct_visits.h"
 
 #include <algorithm>
+#include <cstddef>
 
-#include "platform/text.h"
 
 namespace statsboard {
 
@@ -15,26 +15,44 @@ bool IsPrintableAscii(std::string_view line) {
                      [](char c) { return c >= 0x20 && c <= 0x7E; });
 }
 
+// A second rarely holds more lines than this; past it they go to a set.
+constexpr size_t kFewLines = 32;
+
 bool GiveUp(DistinctVisits& visits) {
   visits.way = DistinctVisits::Way::GivenUp;
   visits.at_stamp = {};
+  visits.many = {};
   return false;
 }
 
 bool IsNewBounded(DistinctVisits& visits, std::string_view line) {
   if (!IsPrintableAscii(line)) return GiveUp(visits);
-  std::string lowered = platform::LowerCase(line);
+  std::string& lowered = visits.lowered;
+  lowered.assign(line);
+  for (char& c : lowered) c = static_cast<char>(c + (c >= 'A' && c <= 'Z') * ('a' - 'A'));
   std::string_view stamp = std::string_view(lowered).substr(0, kStampLength);
   if (!visits.started || stamp != visits.stamp) {
     if (visits.started && stamp < visits.stamp) return GiveUp(visits);
     visits.started = true;
     visits.stamp = stamp;
-    // A second with very many lines leaves many buckets behind; clearing
-    // them at every later stamp would cost more than a new set.
-    if (visits.at_stamp.bucket_count() > 64) visits.at_stamp = {};
-    visits.at_stamp.clear();
+    visits.held = 0;
+    if (!visits.many.empty()) visits.many = {};
   }
-  return visits.at_stamp.insert(std::move(lowered)).second;
+  if (!visits.many.empty()) return visits.many.insert(lowered).second;
+  auto held_end = visits.at_stamp.begin() + static_cast<std::ptrdiff_t>(visits.held);
+  if (std::find(visits.at_stamp.begin(), held_end, lowered) != held_end) return false;
+  if (visits.held == kFewLines) {
+    visits.many.insert(visits.at_stamp.begin(), held_end);
+    visits.many.insert(lowered);
+    return true;
+  }
+  // The held strings keep their buffers from second to second.
+  if (visits.held < visits.at_stamp.size())
+    visits.at_stamp[visits.held].assign(lowered);
+  else
+    visits.at_stamp.push_back(lowered);
+  ++visits.held;
+  return true;
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/collation.h"
 
@@ -31,7 +32,10 @@ struct DistinctVisits {
   Way way = Way::Keyed;
   bool started = false;                         // a stamp is current
   std::string stamp;                            // the current time stamp, lower-cased
-  std::unordered_set<std::string> at_stamp;     // its lines, lower-cased
+  std::vector<std::string> at_stamp;  // its lines, lower-cased: the first `held`
+  size_t held = 0;
+  std::unordered_set<std::string> many;  // its lines instead, when it has very many
+  std::string lowered;                   // the line at hand, lower-cased
   std::unordered_set<std::string> keys;         // collation keys, when not bounded
 };
 

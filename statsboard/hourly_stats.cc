@@ -1,6 +1,7 @@
 #include "statsboard/hourly_stats.h"
 
 #include <array>
+#include <cstring>
 
 #include "platform/clock.h"
 #include "platform/collation.h"
@@ -13,6 +14,12 @@ namespace {
 
 constexpr int kHours = 24;
 using HourCounts = std::array<int64_t, kHours + 1>;  // the hour 24 included
+
+// The line's day key (characters 1-8) equals day; a fixed-size compare,
+// as it runs for every line of the log.
+bool IsOfDay(std::string_view line, const std::string& day) {
+  return day.size() == 8 && line.size() >= 8 && std::memcmp(line.data(), day.data(), 8) == 0;
+}
 
 }  // namespace
 
@@ -35,13 +42,13 @@ void ShowHourlyStats(Viewer& v, platform::LineStream& log) {
     yesterday_counts = {};
     today_counts = {};
     platform::ForEachLine(log, [&](std::string_view line) {
-      std::string_view day = DayKey(line);
-      if (day != yesterday && day != today) return;
+      bool of_yesterday = IsOfDay(line, yesterday), of_today = IsOfDay(line, today);
+      if (!of_yesterday && !of_today) return;
       if (!IsNewVisit(visits, line)) return;
       auto hour = Hour(line);
       if (!hour || *hour < 0 || *hour > kHours) return;
-      if (day == yesterday) ++yesterday_counts[*hour];
-      if (day == today) ++today_counts[*hour];
+      if (of_yesterday) ++yesterday_counts[*hour];
+      if (of_today) ++today_counts[*hour];
     });
   };
   platform::CollationKeys collation;

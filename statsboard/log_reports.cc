@@ -184,7 +184,8 @@ void ShowVisitorLog(Viewer& v) {
   Line(v, "<font color=#0000FF>");
   Line(v, "<center><b>TRACKING VISITOR " + cgitools::HtmlEscape(address) +
               "</center></b></font><br>");
-  ShowLogTable(v, log, [&address](std::string_view line) { return TracksVisitor(line, address); });
+  const VisitorSearch search = SearchFor(address);
+  ShowLogTable(v, log, [&search](std::string_view line) { return TracksVisitor(line, search); });
 }
 
 void ShowDayStats(Viewer& v) {
