@@ -49,6 +49,17 @@ TEST(DistinctVisits, PlainCollationOfPrintableAsciiIsCaseFolding) {
   EXPECT_EQ(folded.size(), folded_by_key.size());
 }
 
+// 100 visitors in one second, each line twice, the repeat in capitals and
+// after all the others.
+std::vector<std::string> ManyLinesOfOneSecond() {
+  std::vector<std::string> lines;
+  for (int pass = 0; pass < 2; ++pass)
+    for (int visitor = 0; visitor < 100; ++visitor)
+      lines.push_back(std::string("20240301101500 ") + (pass ? "HOME" : "home") + ";10.0.0." +
+                      std::to_string(visitor) + ";");
+  return lines;
+}
+
 TEST(DistinctVisits, CountsEachLineOnceWhicheverWayItTakes) {
   platform::CollationKeys collation;
   if (!platform::IsPlainCollation(collation)) GTEST_SKIP() << "a tailored locale is set";
@@ -78,6 +89,7 @@ TEST(DistinctVisits, CountsEachLineOnceWhicheverWayItTakes) {
        {"20240301101500 caf\xE9;1.2.3.4;", "20240301101500 cafe;1.2.3.4;", "20240301101500 CAF\xC9;1.2.3.4;"},
        2, false},
       {"short lines", {"20240301", "20240301", "2024030110"}, 2, true},
+      {"a second with very many lines", ManyLinesOfOneSecond(), 100, true},
   };
   for (const Case& c : cases) {
     Counted counted = CountVisits(collation, c.lines);

@@ -1,5 +1,9 @@
 #include "statsboard/log_filters.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "statsboard/visit_log.h"
 
 namespace statsboard {
@@ -8,27 +12,27 @@ bool InDateRange(std::string_view line, std::string_view start, std::string_view
   return line >= start && DayKey(line) <= end;
 }
 
-VisitorSearch SearchFor(std::string_view address) {
-  VisitorSearch search{std::string(address), {}};
-  search.shift.fill(address.size());
-  for (size_t i = 0; i + 1 < address.size(); ++i)
-    search.shift[static_cast<unsigned char>(address[i])] = address.size() - 1 - i;
-  return search;
-}
-
-// Horspool's search rather than find: find tries every place where the
-// first character occurs, and digits occur all over a log line.
-bool TracksVisitor(std::string_view line, const VisitorSearch& search) {
-  const std::string& address = search.address;
+// Every log line is searched, so the search tests sixteen places at once
+// where the SSE2 instructions are there: the places whose first and last
+// characters match the address's, each then compared whole. A plain find
+// stops at every digit, and digits fill a log line.
+bool TracksVisitor(std::string_view line, std::string_view address) {
   const size_t n = address.size();
   if (n == 0 || n > line.size()) return false;
-  const unsigned char last = static_cast<unsigned char>(address[n - 1]);
-  for (size_t at = 0; at + n <= line.size();) {
-    unsigned char c = static_cast<unsigned char>(line[at + n - 1]);
-    if (c == last && line.compare(at, n - 1, address, 0, n - 1) == 0) return true;
-    at += search.shift[c];
+  size_t at = 0;
+#ifdef __SSE2__
+  const __m128i first = _mm_set1_epi8(address.front());
+  const __m128i last = _mm_set1_epi8(address.back());
+  for (; at + n - 1 + 16 <= line.size(); at += 16) {
+    __m128i starts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + at));
+    __m128i ends = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + at + n - 1));
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_and_si128(_mm_cmpeq_epi8(starts, first), _mm_cmpeq_epi8(ends, last))));
+    for (; mask != 0; mask &= mask - 1)
+      if (line.compare(at + static_cast<size_t>(__builtin_ctz(mask)), n, address) == 0) return true;
   }
-  return false;
+#endif
+  return line.find(address, at) != std::string_view::npos;
 }
 
 std::string_view SelectDayEntry(std::string_view line, std::string_view selected_day) {

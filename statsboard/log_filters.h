@@ -3,9 +3,6 @@
 // address are used as the request gives them.
 #pragma once
 
-#include <array>
-#include <cstddef>
-#include <string>
 #include <string_view>
 
 namespace statsboard {
@@ -14,17 +11,9 @@ namespace statsboard {
 // eight-digit start keeps its whole day; a longer one cuts into it.
 bool InDateRange(std::string_view line, std::string_view start, std::string_view end);
 
-// A visitor address made ready to be searched for in every log line: the
-// distance to shift at each byte (Horspool's rule).
-struct VisitorSearch {
-  std::string address;
-  std::array<size_t, 256> shift;
-};
-VisitorSearch SearchFor(std::string_view address);
-
 // The address occurs anywhere in the line, case-sensitive; an empty address
 // occurs nowhere.
-bool TracksVisitor(std::string_view line, const VisitorSearch& search);
+bool TracksVisitor(std::string_view line, std::string_view address);
 
 // The line as the day view counts it: its day entry when it belongs to the
 // selected day, empty text otherwise.

@@ -1,6 +1,8 @@
 #include "statsboard/log_filters.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace statsboard {
 namespace {
@@ -33,13 +35,32 @@ TEST(InDateRange, BothBoundsInclusiveStartOnTheWholeLineEndOnTheDay) {
 
 TEST(TracksVisitor, CaseSensitiveSubstringOfTheWholeLine) {
   const char* line = "20020315143005 Home;10.0.0.15;";
-  EXPECT_TRUE(TracksVisitor(line, "10.0.0.1"));
-  EXPECT_TRUE(TracksVisitor(line, "10.0.0.15"));
-  EXPECT_TRUE(TracksVisitor(line, "1430"));  // digits of the time stamp
-  EXPECT_TRUE(TracksVisitor(line, "Home;"));
-  EXPECT_FALSE(TracksVisitor(line, "home"));
-  EXPECT_FALSE(TracksVisitor(line, "10.0.0.2"));
-  EXPECT_FALSE(TracksVisitor(line, ""));
+  EXPECT_TRUE(TracksVisitor(line, ("10.0.0.1")));
+  EXPECT_TRUE(TracksVisitor(line, ("10.0.0.15")));
+  EXPECT_TRUE(TracksVisitor(line, ("1430")));  // digits of the time stamp
+  EXPECT_TRUE(TracksVisitor(line, ("Home;")));
+  EXPECT_FALSE(TracksVisitor(line, ("home")));
+  EXPECT_FALSE(TracksVisitor(line, ("10.0.0.2")));
+  EXPECT_FALSE(TracksVisitor(line, ("")));
+}
+
+// The search that tests many places at once finds exactly what a plain
+// substring search finds: at every place of a line longer than one step,
+// where the address repeats its own characters, or is the whole line.
+TEST(TracksVisitor, SameAsPlainSearch) {
+  std::vector<std::string> lines = {"", "a", "aaab", "abab;abac", "10.0.0.110.0.0.1",
+                                    "x\xff\x80y;\xff\x80"};
+  const std::string log_line = "20020315143005 index;192.168.100.200;";
+  for (size_t cut = 0; cut <= log_line.size(); ++cut) lines.push_back(log_line.substr(cut));
+  lines.push_back(std::string(40, 'a') + "b" + std::string(40, 'a'));
+  const std::vector<std::string> addresses = {
+      "a", "aab", "ab", "abac", "baba", "10.0.0.1", "0.1", "aaab", "aaaab", "\xff\x80", "\x80y", "y;\xff",
+      ".", ";", "2", "200;", "192.168.100.200", "index;192", "20020315143005", log_line,
+      log_line + "x", std::string(20, 'a') + "b", "b" + std::string(39, 'a')};
+  for (const std::string& line : lines)
+    for (const std::string& address : addresses)
+      EXPECT_EQ(TracksVisitor(line, address), line.find(address) != std::string::npos)
+          << line << " / " << address;
 }
 
 TEST(SelectDayEntry, EntriesOfTheSelectedDayOnly) {

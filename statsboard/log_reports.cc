@@ -184,8 +184,7 @@ void ShowVisitorLog(Viewer& v) {
   Line(v, "<font color=#0000FF>");
   Line(v, "<center><b>TRACKING VISITOR " + cgitools::HtmlEscape(address) +
               "</center></b></font><br>");
-  const VisitorSearch search = SearchFor(address);
-  ShowLogTable(v, log, [&search](std::string_view line) { return TracksVisitor(line, search); });
+  ShowLogTable(v, log, [&address](std::string_view line) { return TracksVisitor(line, address); });
 }
 
 void ShowDayStats(Viewer& v) {
