@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "cgitools/toolkit.h"
+#include "platform/directory.h"
 #include "platform/failure.h"
 
 namespace cgitools {
@@ -108,6 +109,33 @@ TEST_F(Intake, MissingStandardInputShowsTheErrorPage) {
   EXPECT_THROW(ReadRequestData(cgi), platform::EndOfRun);
   EXPECT_NE(out.buffer.find("Content-type: text/html\r\n\r\n<html>"), std::string::npos);
   EXPECT_NE(out.buffer.find("\r\nStandard input handle missing!\r\n"), std::string::npos);
+}
+
+TEST_F(Intake, FailedReadShowsTheErrorPage) {
+  ::setenv("REQUEST_METHOD", "POST", 1);
+  ::setenv("CONTENT_LENGTH", "5", 1);
+  cgi.InputFd = ::open("/", O_RDONLY | O_DIRECTORY);  // open, but read fails
+  ASSERT_GE(cgi.InputFd, 0);
+  EXPECT_THROW(ReadRequestData(cgi), platform::EndOfRun);
+  ::close(cgi.InputFd);
+  EXPECT_EQ(out.buffer.rfind("Content-type: text/html\r\n\r\n<html>", 0), 0u);
+  EXPECT_NE(out.buffer.find("\r\nCan not read posted data!\r\n"), std::string::npos);
+}
+
+TEST(EnterScriptDir, StoresScriptNameAndEntersTheProgramDirectory) {
+  const std::string saved = platform::CurrentDirectory();
+  ASSERT_TRUE(platform::ChangeDirectory("/"));
+  Toolkit cgi;
+  ::setenv("SCRIPT_NAME", "/cgi-bin/build.exe", 1);
+  const std::string entered = EnterScriptDir(cgi);
+  EXPECT_EQ(cgi.ScriptName, "/cgi-bin/build.exe");
+  EXPECT_EQ(entered, platform::ExecutableDirectory());
+  EXPECT_EQ(platform::CurrentDirectory(), entered);
+
+  ::unsetenv("SCRIPT_NAME");
+  EnterScriptDir(cgi);
+  EXPECT_EQ(cgi.ScriptName, "");
+  ASSERT_TRUE(platform::ChangeDirectory(saved));
 }
 
 }  // namespace
