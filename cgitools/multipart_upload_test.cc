@@ -112,6 +112,34 @@ TEST_F(Upload, EmptyFileInputGivesAnEmptyEntryAndAnEmptyFile) {
   EXPECT_EQ(Saved("001"), "");
 }
 
+// A part is a file part when "filename" appears anywhere after "name=", and a
+// key that is missing cuts as many characters as it has: a text field named
+// like a file field has its value saved, and a header line without "name="
+// loses its first five characters to the entry name.
+TEST_F(Upload, HeaderLinesAreReadByTheirKeysAlone) {
+  struct Case {
+    const char* header;
+    std::string data;
+    std::vector<std::string> files;
+  };
+  const Case cases[] = {
+      {"Content-Disposition: form-data; name=\"v\"", "v=x&", {}},
+      {"Content-Disposition: form-data; name=\"FileName\"", "filename=&", {"x"}},
+      {"Content-Disposition: form-data; name=\"MyFilename\"", "filename=e&", {"x"}},
+      {"Content-Disposition: form-data", "nt-disposition: form-data=x&", {}},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(root + "/temp");
+    fs::create_directory(root + "/temp");
+    const std::string body = "--AaB03x\r\n" + std::string(c.header) + "\r\n\r\nx\r\n" + kClosing;
+    EXPECT_EQ(DecodeMultipart(cgi, body), c.data) << c.header;
+    std::vector<std::string> files;
+    for (const char* number : {"001", "002"})
+      if (fs::exists(root + "/temp/~cgifile." + number)) files.push_back(Saved(number));
+    EXPECT_EQ(files, c.files) << c.header;
+  }
+}
+
 TEST_F(Upload, NoDelimiterAfterTheContentSavesNothing) {
   const std::string bodies[] = {
       FilePart("a.txt", "content"),  // the body just ends

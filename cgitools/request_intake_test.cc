@@ -102,13 +102,29 @@ TEST_F(Intake, InputThatEndsEarlyGivesWhatArrived) {
   EXPECT_EQ(Post("100000000", "reqtype=viewlog"), "reqtype=viewlog");
 }
 
-TEST_F(Intake, MissingStandardInputShowsTheErrorPage) {
+// Standard input that is not open, and standard input whose read fails (a
+// folder can be opened but not read), each end the run with its own page.
+TEST_F(Intake, UnusableStandardInputShowsTheErrorPage) {
+  const int folder = ::open("/", O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(folder, 0);
+  const struct {
+    int fd;
+    const char* message;
+  } cases[] = {
+      {1000, "Standard input handle missing!"},  // not open
+      {folder, "Can not read posted data!"},
+  };
   ::setenv("REQUEST_METHOD", "POST", 1);
   ::setenv("CONTENT_LENGTH", "5", 1);
-  cgi.InputFd = 1000;  // not open
-  EXPECT_THROW(ReadRequestData(cgi), platform::EndOfRun);
-  EXPECT_NE(out.buffer.find("Content-type: text/html\r\n\r\n<html>"), std::string::npos);
-  EXPECT_NE(out.buffer.find("\r\nStandard input handle missing!\r\n"), std::string::npos);
+  for (const auto& c : cases) {
+    out.buffer.clear();
+    cgi.InputFd = c.fd;
+    EXPECT_THROW(ReadRequestData(cgi), platform::EndOfRun) << c.message;
+    EXPECT_EQ(out.buffer.rfind("Content-type: text/html\r\n\r\n<html>", 0), 0u) << c.message;
+    EXPECT_NE(out.buffer.find(std::string("\r\n") + c.message + "\r\n"), std::string::npos)
+        << c.message;
+  }
+  ::close(folder);
 }
 
 TEST_F(Intake, FailedReadShowsTheErrorPage) {

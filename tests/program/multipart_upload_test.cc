@@ -72,6 +72,8 @@ TEST(MultipartUpload, ViewerTakesFieldsFromAMultipartPost) {
   auto result = Post(site, kFieldAndClosing);
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.page.find("Mime encoding error!"), std::string::npos) << result.page;
+  // reqtype=viewlog chose the whole log, which this site does not have.
+  EXPECT_NE(result.page.find("\r\nNo Log File!\r\n"), std::string::npos) << result.page;
   const std::string end = "</BODY></HTML>\r\n";
   EXPECT_EQ(result.page.substr(result.page.size() - end.size()), end);
 }
