@@ -105,21 +105,28 @@ void AppendVisitorLink(LogRows& rows, std::string_view line) {
 }
 
 void WriteLogRow(Viewer& v, LogRows& rows, std::string_view line) {
-  auto at = [line](size_t first, size_t count) { return Characters(line, first, count); };
   std::string& row = rows.row;
+  // The time stamp's characters are log text like the rest of the line.
+  auto at = [line, &row](size_t first, size_t count) {
+    std::string_view text = Characters(line, first, count);
+    if (IsPlain(text))
+      row += text;
+    else
+      row += cgitools::HtmlEscape(text);
+  };
   row.clear();
   row += "<tr bgcolor=#FFFFFF>\r\n<td width=20% align=center><font size=-1>";
-  row += at(1, 4);
+  at(1, 4);
   row += '/';
-  row += at(5, 2);
+  at(5, 2);
   row += '/';
-  row += at(7, 2);
+  at(7, 2);
   row += "</td>\r\n<td width=20% align=center><font size=-1>";
-  row += at(9, 2);
+  at(9, 2);
   row += ':';
-  row += at(11, 2);
+  at(11, 2);
   row += ':';
-  row += at(13, 2);
+  at(13, 2);
   row += "</td>\r\n<td width=35% align=left><font size=-1>&nbsp;";
   AppendPageLink(v, rows, line);
   row += "</td>\r\n<td width=25% align=left><font size=-1>&nbsp;";
