@@ -48,7 +48,10 @@ std::string VisitorLink(const Viewer& v, std::string_view line) {
 }
 
 void WriteLogRow(Viewer& v, std::string_view line) {
-  auto at = [line](size_t first, size_t count) { return std::string(Characters(line, first, count)); };
+  // The time stamp's characters are log text like the rest of the line.
+  auto at = [line](size_t first, size_t count) {
+    return cgitools::HtmlEscape(Characters(line, first, count));
+  };
   Line(v, "<tr bgcolor=#FFFFFF>");
   Line(v, "<td width=20% align=center><font size=-1>" + at(1, 4) + "/" + at(5, 2) + "/" + at(7, 2) +
               "</td>");

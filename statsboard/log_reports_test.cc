@@ -230,7 +230,9 @@ TEST_F(LogReports, DayStatsPicksTheDay) {
 }
 
 TEST_F(LogReports, LogTextAndRequestTextCannotOpenATagOrLeaveAnAttribute) {
-  Put("counter.log", "20240301120000 <x>;a&b=c d<e>\"f'#+%;\r\n");
+  Put("counter.log",
+      "20240301120000 <x>;a&b=c d<e>\"f'#+%;\r\n"
+      "<s\"'>&<b>c<i>d e;f;\r\n");  // markup where the time stamp belongs
   v.PageRefs = {"<x>=/p?a=1&b=\"2\" onload=alert(1)"};
   v.cgi.ScriptName = "/cgi-bin/st\"a b";
   ShowWholeLog(v);
@@ -239,7 +241,9 @@ TEST_F(LogReports, LogTextAndRequestTextCannotOpenATagOrLeaveAnAttribute) {
                        "/p?a=1&amp;b=&quot;2&quot; onload=alert(1)</a>",
                        "<a href=/cgi-bin/st%22a%20b?reqtype=ipselect&ipaddr=a%26b%3Dc%20d%3Ce%3E%22f%27%23%2B%25>"
                        "a&amp;b=c d&lt;e&gt;&quot;f&#39;#+%</a>");
-  EXPECT_EQ(Page(), LogTable({row}));
+  const auto stamp_row = Row("&lt;s&quot;&#39;/&gt;&amp;/&lt;b", "&gt;c:&lt;i:&gt;d", "",
+                             "<a href=/cgi-bin/st%22a%20b?reqtype=ipselect&ipaddr=f>f</a>");
+  EXPECT_EQ(Page(), LogTable({row, stamp_row}));
 
   out.buffer.clear();
   v.RequestData = "ipaddr=%3Cx%3E";
