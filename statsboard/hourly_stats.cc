@@ -2,6 +2,7 @@
 
 #include <array>
 #include <unordered_set>
+#include <utility>
 
 #include "platform/clock.h"
 #include "platform/collation.h"
@@ -13,6 +14,13 @@ namespace {
 
 constexpr int kHours = 24;
 using HourCounts = std::array<int64_t, kHours + 1>;  // the hour 24 included
+
+bool StartsWithEightDigits(std::string_view line) {
+  if (line.size() < 8) return false;
+  for (char c : line.substr(0, 8))
+    if (c < '0' || c > '9') return false;
+  return true;
+}
 
 }  // namespace
 
@@ -32,11 +40,23 @@ void ShowHourlyStats(Viewer& v, platform::LineStream& log) {
 
   HourCounts yesterday_counts{}, today_counts{};
   platform::CollationKeys collation;
+  const platform::KeyRange yesterday_keys = platform::PrefixKeyRange(collation, yesterday);
+  const platform::KeyRange today_keys = platform::PrefixKeyRange(collation, today);
   std::unordered_set<std::string> seen;
   platform::ForEachLine(log, [&](std::string_view line) {
     std::string_view day = DayKey(line);
-    if (day != yesterday && day != today) return;
-    if (!seen.insert(platform::SortKey(collation, line)).second) return;
+    bool of_the_two_days = day == yesterday || day == today;
+    // A line of another day matters only when it collates equal to a later
+    // line of the two days: held first, it takes that line's place. One
+    // that starts with eight digits of another day never can.
+    if (!of_the_two_days && StartsWithEightDigits(line)) return;
+    std::string key = platform::SortKey(collation, line);
+    if (!of_the_two_days) {
+      if (platform::InKeyRange(yesterday_keys, key) || platform::InKeyRange(today_keys, key))
+        seen.insert(std::move(key));
+      return;
+    }
+    if (!seen.insert(std::move(key)).second) return;
     auto hour = Hour(line);
     if (!hour || *hour < 0 || *hour > kHours) return;
     if (day == yesterday) ++yesterday_counts[*hour];
