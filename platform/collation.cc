@@ -36,9 +36,19 @@ CollationKeys::CollationKeys() {
 
 CollationKeys::~CollationKeys() { ucol_close(static_cast<UCollator*>(collator)); }
 
-std::string SortKey(const CollationKeys& keys, std::string_view text) {
+namespace {
+
+// Each byte as the Latin-1 character of the same code.
+std::u16string Latin1(std::string_view text) {
   std::u16string wide(text.size(), u'\0');
   for (size_t i = 0; i < text.size(); ++i) wide[i] = static_cast<unsigned char>(text[i]);
+  return wide;
+}
+
+}  // namespace
+
+std::string SortKey(const CollationKeys& keys, std::string_view text) {
+  std::u16string wide = Latin1(text);
   auto* c = static_cast<const UCollator*>(keys.collator);
   std::string key(wide.size() * 3 + 16, '\0');
   for (;;) {
@@ -57,6 +67,29 @@ bool IsPlainCollation(const CollationKeys& keys) {
   int32_t length = 0;
   ucol_getRules(static_cast<const UCollator*>(keys.collator), &length);
   return length == 0;
+}
+
+KeyRange PrefixKeyRange(const CollationKeys& keys, std::string_view prefix) {
+  const std::string key = SortKey(keys, prefix);
+  // A bound of the primary level: "long" makes the upper one take in every
+  // continuation of the prefix.
+  auto bound = [&key](UColBoundMode mode) {
+    std::string result(key.size() + 3, '\0');  // room for two bytes more and the final NUL
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t n = ucol_getBound(reinterpret_cast<const uint8_t*>(key.c_str()), -1, mode, 1,
+                              reinterpret_cast<uint8_t*>(result.data()),
+                              static_cast<int32_t>(result.size()), &status);
+    if (U_SUCCESS(status) && (n < 1 || n > static_cast<int32_t>(result.size())))
+      status = U_BUFFER_OVERFLOW_ERROR;
+    if (U_FAILURE(status)) throw Failure("ECollation", u_errorName(status));
+    result.resize(static_cast<size_t>(n - 1));  // drop the final NUL
+    return result;
+  };
+  return {bound(UCOL_BOUND_LOWER), bound(UCOL_BOUND_UPPER_LONG)};
+}
+
+bool InKeyRange(const KeyRange& range, const std::string& key) {
+  return range.lower <= key && key <= range.upper;
 }
 
 void SortUnique(std::vector<std::string>& lines) {

@@ -37,4 +37,14 @@ std::string SortKey(const CollationKeys& keys, std::string_view text);
 // are equal with ASCII case ignored.
 bool IsPlainCollation(const CollationKeys& keys);
 
+// The keys of all texts that begin with prefix, letter case and accents
+// aside. A text whose key lies outside the range collates equal to no text
+// that begins with prefix.
+struct KeyRange {
+  std::string lower;
+  std::string upper;
+};
+KeyRange PrefixKeyRange(const CollationKeys& keys, std::string_view prefix);
+bool InKeyRange(const KeyRange& range, const std::string& key);
+
 }  // namespace platform

@@ -35,6 +35,41 @@ TEST_F(RootLocale, EmptyAndSingleLists) {
   EXPECT_EQ(blank.size(), 1u);
 }
 
+// Whether a text may collate equal to one that begins with the prefix.
+struct PrefixCase {
+  const char* text;
+  bool in_range;
+};
+
+void ExpectPrefixRange(const char* prefix, const std::vector<PrefixCase>& cases) {
+  CollationKeys keys;
+  const KeyRange range = PrefixKeyRange(keys, prefix);
+  for (const PrefixCase& c : cases)
+    EXPECT_EQ(InKeyRange(range, SortKey(keys, c.text)), c.in_range) << c.text;
+}
+
+TEST_F(RootLocale, PrefixKeyRangeHoldsWhatCollatesAsAContinuation) {
+  ExpectPrefixRange("20240301", {
+      {"20240301140000 home", true},
+      {"20240301", true},
+      {"2024030", false},
+      {"20240302140000 home", false},
+      {"20240229140000 home", false},
+      {"\x01" "2024\x02" "0301x", true},  // control characters weigh nothing
+      {"\xB2" "0240301x", true},           // superscript two: 2 up to case
+      {"2024-0301 x", false},
+      {"", false},
+  });
+  ExpectPrefixRange("ete", {{"\xC9T\xC9 x", true}, {"etf", false}});
+}
+
+// Thai collation treats punctuation and blanks as ignorable.
+TEST(PrefixKeyRange, FollowsTheLocalesIgnorables) {
+  ::setenv("LC_ALL", "th_TH", 1);
+  ExpectPrefixRange("20240301", {{"2024-0301 x", true}, {"2024-0302 x", false}});
+  ::unsetenv("LC_ALL");
+}
+
 TEST(CollationLocale, ChosenFromTheEnvironment) {
   ::setenv("LC_ALL", "", 1);
   ::setenv("LC_COLLATE", "sv_SE.UTF-8", 1);

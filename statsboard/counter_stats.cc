@@ -21,11 +21,6 @@ const char* const kTableHead[] = {
     "<td width=25% align=center><font size=-1>Count</td>",
 };
 
-int64_t DayCount(const Viewer& v, std::string_view page_ref) {
-  auto found = v.DayVisits.find(page_ref);
-  return found == v.DayVisits.end() ? 0 : found->second;
-}
-
 void WriteRow(Viewer& v, std::string_view page_ref, int64_t count) {
   using cgitools::HtmlEscape;
   Line(v, "<tr bgcolor=#FFFFFF>");
@@ -54,7 +49,7 @@ void ShowCounterStats(Viewer& v) {
     auto counter_line = SplitCounterLine(entry);
     if (!counter_line) continue;
     int64_t count = v.SelectedDay.empty() ? StoredCount(counter_line->CountText)
-                                          : DayCount(v, counter_line->PageRef);
+                                          : CountPageVisits(v.DayVisits, counter_line->PageRef);
     WriteRow(v, counter_line->PageRef, count);
     total += count;
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 
 namespace statsboard {
@@ -70,6 +71,14 @@ DistinctVisits KeyedVisits(const platform::CollationKeys& collation) {
   visits.collation = &collation;
   visits.way = DistinctVisits::Way::Keyed;
   return visits;
+}
+
+void HoldFirst(DistinctVisits& visits, std::string key) {
+  switch (visits.way) {
+    case DistinctVisits::Way::Bounded: GiveUp(visits); return;
+    case DistinctVisits::Way::GivenUp: return;
+    case DistinctVisits::Way::Keyed: visits.keys.insert(std::move(key)); return;
+  }
 }
 
 bool IsNewVisit(DistinctVisits& visits, std::string_view line) {

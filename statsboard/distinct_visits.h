@@ -11,8 +11,8 @@
 // - The counter appends in time order, so the stamps of the lines rise and
 //   only the current stamp's lines need to be held.
 //
-// A tailored collation, a line with any other byte, or a stamp lower than
-// the one before gives the bounded way up; the caller then counts again
+// A tailored collation, a line with any other byte, a stamp lower than the
+// one before, or a line held first (HoldFirst) gives the bounded way up; the caller then counts again
 // from the start with collation keys, which give the same visits for any
 // log.
 #pragma once
@@ -44,6 +44,11 @@ struct DistinctVisits {
 DistinctVisits BoundedVisits(const platform::CollationKeys& collation);
 // Starts the general way: a collation key for every line.
 DistinctVisits KeyedVisits(const platform::CollationKeys& collation);
+
+// Holds the collation key of a line that is no visit of its own but, met
+// first, hides the later lines that collate equal to it. The bounded way
+// cannot hold it and gives up.
+void HoldFirst(DistinctVisits& visits, std::string key);
 
 // True when line collates equal to no line passed before. On the bounded
 // way a line that it cannot judge gives the way up and gives false, and so

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <utility>
 
 #include "platform/clock.h"
 #include "platform/collation.h"
@@ -21,6 +22,13 @@ bool IsOfDay(std::string_view line, const std::string& day) {
   return day.size() == 8 && line.size() >= 8 && std::memcmp(line.data(), day.data(), 8) == 0;
 }
 
+bool StartsWithEightDigits(std::string_view line) {
+  if (line.size() < 8) return false;
+  for (char c : line.substr(0, 8))
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
 }  // namespace
 
 std::string FormatHourCell(int64_t count) {
@@ -38,12 +46,24 @@ void ShowHourlyStats(Viewer& v, platform::LineStream& log) {
   Line(v, "<td width=35% align=center><font size=-1>Today<br>" + today + "</td>");
 
   HourCounts yesterday_counts{}, today_counts{};
+  platform::CollationKeys collation;
+  const platform::KeyRange yesterday_keys = platform::PrefixKeyRange(collation, yesterday);
+  const platform::KeyRange today_keys = platform::PrefixKeyRange(collation, today);
   auto count_visits = [&](DistinctVisits& visits) {
     yesterday_counts = {};
     today_counts = {};
     platform::ForEachLine(log, [&](std::string_view line) {
       bool of_yesterday = IsOfDay(line, yesterday), of_today = IsOfDay(line, today);
-      if (!of_yesterday && !of_today) return;
+      if (!of_yesterday && !of_today) {
+        // A line of another day matters only when it collates equal to a
+        // later line of the two days: held first, it takes that line's
+        // place. One that starts with eight digits of another day never can.
+        if (StartsWithEightDigits(line)) return;
+        std::string key = platform::SortKey(collation, line);
+        if (platform::InKeyRange(yesterday_keys, key) || platform::InKeyRange(today_keys, key))
+          HoldFirst(visits, std::move(key));
+        return;
+      }
       if (!IsNewVisit(visits, line)) return;
       auto hour = Hour(line);
       if (!hour || *hour < 0 || *hour > kHours) return;
@@ -51,7 +71,6 @@ void ShowHourlyStats(Viewer& v, platform::LineStream& log) {
       if (of_today) ++today_counts[*hour];
     });
   };
-  platform::CollationKeys collation;
   DistinctVisits visits = BoundedVisits(collation);
   if (visits.way == DistinctVisits::Way::Bounded) count_visits(visits);
   if (visits.way != DistinctVisits::Way::Bounded) {

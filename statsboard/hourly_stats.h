@@ -2,9 +2,11 @@
 // for each day.
 //
 // A visit is one distinct log line: lines that the collator calls equal
-// (letter case ignored) count once (distinct_visits.h). Only the lines of
-// the two days matter, and the log is streamed rather than held. A line of either day whose hour is not a whole number from 0 to
-// 24 counts nowhere; the hour 24 is counted but not shown.
+// (letter case ignored) count once, and the first of them in the log is the
+// one held (distinct_visits.h). Only the lines of the two days, and the rare
+// other lines that can collate equal to one of them, matter, and the log is
+// streamed rather than held. A line of either day whose hour is not a whole
+// number from 0 to 24 counts nowhere; the hour 24 is counted but not shown.
 #pragma once
 
 #include <cstdint>

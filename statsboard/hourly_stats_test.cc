@@ -92,5 +92,23 @@ TEST_F(HourlyStats, HoursThatAreNoDayHourCountNowhere) {
   EXPECT_EQ(Show(log), ExpectedTable("20240229", "20240301", {{1, {0, 1}}, {5, {0, 1}}, {7, {0, 1}}}));
 }
 
+// The list that holds the log keeps the first of lines that collate equal,
+// so a line of another day by its first bytes that collates equal to a
+// later line of today takes that line's place, and neither counts.
+TEST_F(HourlyStats, AnOtherDaysLineThatCollatesEqualHidesALaterLineOfTheDay) {
+  const std::string log =
+      "\x01" "20240301140000 home;a;\r\n"  // the control character weighs nothing
+      "20240301140000 home;a;\r\n"
+      "\xB2" "0240301150000 home;b;\r\n"   // superscript two: 2 up to case
+      "20240301150000 HOME;b;\r\n"
+      "20240301160000 home;c;\r\n"         // the day's line first: it counts
+      "\x01" "20240301160000 home;c;\r\n"
+      "\x01" "20240301170000 home;d;\r\n"  // equal to no line of the day
+      "20240301170000 home;e;\r\n"
+      "\xB2" "0240229230000 home;f;\r\n"   // the same for yesterday
+      "20240229230000 home;f;\r\n";
+  EXPECT_EQ(Show(log), ExpectedTable("20240229", "20240301", {{16, {0, 1}}, {17, {0, 1}}}));
+}
+
 }  // namespace
 }  // namespace statsboard

@@ -206,10 +206,7 @@ void ShowDayStats(Viewer& v) {
     // An empty day shows the default view, which needs no day counts.
     if (!v.SelectedDay.empty()) {
       platform::ForEachLine(log, [&v](std::string_view line) {
-        std::string_view key = DayEntryKey(SelectDayEntry(line, v.SelectedDay));
-        auto found = v.DayVisits.find(key);
-        if (found == v.DayVisits.end()) found = v.DayVisits.emplace(key, 0).first;
-        ++found->second;
+        AddDayEntry(v.DayVisits, SelectDayEntry(line, v.SelectedDay));
       });
     }
   }

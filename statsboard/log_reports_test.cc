@@ -176,9 +176,18 @@ std::vector<std::pair<std::string, int64_t>> CountRows(const std::string& page) 
   return rows;
 }
 
+// The day view's count by its definition: a scan of the list of day
+// entries for those whose text before the first ";" is the reference.
+int64_t ScanDayEntries(const LineList& day_log_lines, const std::string& page_ref) {
+  int64_t count = 0;
+  for (const std::string& entry : day_log_lines)
+    if (DayEntryKey(entry) == page_ref) ++count;
+  return count;
+}
+
 // The counts of one pass over the log equal, row by row, the count of the
 // list of day entries that the day view is defined by.
-TEST_F(LogReports, DayCountsEqualCountPageVisitsRowByRow) {
+TEST_F(LogReports, DayCountsEqualAScanOfTheDayEntriesRowByRow) {
   const LineList log = {
       "20240301120000 home;10.0.0.1;", "20240301130000 home;10.0.0.2",  "20240301130000 Home;10.0.0.3;",
       "20240301140000 home;",          "20240301140000 home;;",         "20240301150000 news;10.0.0.1;",
@@ -200,7 +209,7 @@ TEST_F(LogReports, DayCountsEqualCountPageVisitsRowByRow) {
     auto rows = CountRows(Page());
     ASSERT_EQ(rows.size(), 7u) << Page();
     for (const auto& [page_ref, count] : rows)
-      EXPECT_EQ(count, CountPageVisits(day_log_lines, page_ref)) << page_ref;
+      EXPECT_EQ(count, ScanDayEntries(day_log_lines, page_ref)) << page_ref;
   }
 }
 
@@ -230,7 +239,9 @@ TEST_F(LogReports, DayStatsPicksTheDay) {
 }
 
 TEST_F(LogReports, LogTextAndRequestTextCannotOpenATagOrLeaveAnAttribute) {
-  Put("counter.log", "20240301120000 <x>;a&b=c d<e>\"f'#+%;\r\n");
+  Put("counter.log",
+      "20240301120000 <x>;a&b=c d<e>\"f'#+%;\r\n"
+      "<s\"'>&<b>c<i>d e;f;\r\n");  // markup where the time stamp belongs
   v.PageRefs = {"<x>=/p?a=1&b=\"2\" onload=alert(1)"};
   v.cgi.ScriptName = "/cgi-bin/st\"a b";
   ShowWholeLog(v);
@@ -239,7 +250,9 @@ TEST_F(LogReports, LogTextAndRequestTextCannotOpenATagOrLeaveAnAttribute) {
                        "/p?a=1&amp;b=&quot;2&quot; onload=alert(1)</a>",
                        "<a href=/cgi-bin/st%22a%20b?reqtype=ipselect&ipaddr=a%26b%3Dc%20d%3Ce%3E%22f%27%23%2B%25>"
                        "a&amp;b=c d&lt;e&gt;&quot;f&#39;#+%</a>");
-  EXPECT_EQ(Page(), LogTable({row}));
+  const auto stamp_row = Row("&lt;s&quot;&#39;/&gt;&amp;/&lt;b", "&gt;c:&lt;i:&gt;d", "",
+                             "<a href=/cgi-bin/st%22a%20b?reqtype=ipselect&ipaddr=f>f</a>");
+  EXPECT_EQ(Page(), LogTable({row, stamp_row}));
 
   out.buffer.clear();
   v.RequestData = "ipaddr=%3Cx%3E";

@@ -29,11 +29,16 @@ std::string_view DayEntryKey(std::string_view day_entry) {
   return semicolon == std::string_view::npos ? std::string_view() : day_entry.substr(0, semicolon);
 }
 
-int64_t CountPageVisits(const LineList& day_log_lines, std::string_view page_ref) {
-  int64_t count = 0;
-  for (const std::string& entry : day_log_lines)
-    if (DayEntryKey(entry) == page_ref) ++count;
-  return count;
+void AddDayEntry(VisitCounts& day_visits, std::string_view day_entry) {
+  std::string_view key = DayEntryKey(day_entry);
+  auto found = day_visits.find(key);
+  if (found == day_visits.end()) found = day_visits.emplace(key, 0).first;
+  ++found->second;
+}
+
+int64_t CountPageVisits(const VisitCounts& day_visits, std::string_view page_ref) {
+  auto found = day_visits.find(page_ref);
+  return found == day_visits.end() ? 0 : found->second;
 }
 
 }  // namespace statsboard

@@ -36,7 +36,11 @@ std::string LookupPageName(const LineList& page_refs, std::string_view page_ref)
 // when it holds none.
 std::string_view DayEntryKey(std::string_view day_entry);
 
+// Counts one day entry under its key; a line of another day counts as the
+// empty entry.
+void AddDayEntry(VisitCounts& day_visits, std::string_view day_entry);
+
 // How many day entries have exactly the wanted page reference as key.
-int64_t CountPageVisits(const LineList& day_log_lines, std::string_view page_ref);
+int64_t CountPageVisits(const VisitCounts& day_visits, std::string_view page_ref);
 
 }  // namespace statsboard

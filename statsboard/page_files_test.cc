@@ -66,8 +66,10 @@ TEST(LookupPageName, LeadingCharactersFirstMatchAsciiCaseIgnored) {
 }
 
 TEST(CountPageVisits, ExactKeyBeforeTheFirstSemicolon) {
-  const LineList day = {"home;10.0.0.1", "Home;10.0.0.2", "home;10.0.0.3;x", "", "",
-                        "nosemicolon", ";10.0.0.4", "home", "news;"};
+  VisitCounts day;
+  for (const char* entry : {"home;10.0.0.1", "Home;10.0.0.2", "home;10.0.0.3;x", "", "",
+                            "nosemicolon", ";10.0.0.4", "home", "news;"})
+    AddDayEntry(day, entry);
   struct Case {
     const char* page_ref;
     int64_t count;
