@@ -114,19 +114,19 @@ void WriteLogRow(Viewer& v, LogRows& rows, std::string_view line) {
     else
       row += cgitools::HtmlEscape(text);
   };
+  // A piece of first_count characters and two of two, joined by separator.
+  auto stamp_cell = [&](size_t first, size_t first_count, char separator) {
+    at(first, first_count);
+    row += separator;
+    at(first + first_count, 2);
+    row += separator;
+    at(first + first_count + 2, 2);
+  };
   row.clear();
   row += "<tr bgcolor=#FFFFFF>\r\n<td width=20% align=center><font size=-1>";
-  at(1, 4);
-  row += '/';
-  at(5, 2);
-  row += '/';
-  at(7, 2);
+  stamp_cell(1, 4, '/');  // yyyy/mm/dd
   row += "</td>\r\n<td width=20% align=center><font size=-1>";
-  at(9, 2);
-  row += ':';
-  at(11, 2);
-  row += ':';
-  at(13, 2);
+  stamp_cell(9, 2, ':');  // hh:mm:ss
   row += "</td>\r\n<td width=35% align=left><font size=-1>&nbsp;";
   AppendPageLink(v, rows, line);
   row += "</td>\r\n<td width=25% align=left><font size=-1>&nbsp;";
