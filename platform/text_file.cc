@@ -10,6 +10,10 @@
 #include <unistd.h>
 #include <utility>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "platform/failure.h"
 
 namespace platform {
@@ -61,6 +65,23 @@ void ReadPieces(const std::string& path, int fd, off_t limit,
   }
 }
 
+// The first CR or LF at or after pos, or the end of text. Log lines are
+// short and many, so both characters are looked for in one pass, sixteen
+// bytes at a time where SSE2 is there.
+size_t FindLineEnd(std::string_view text, size_t pos) {
+#ifdef __SSE2__
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  for (; pos + 16 <= text.size(); pos += 16) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos));
+    unsigned mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf))));
+    if (mask != 0) return pos + static_cast<size_t>(__builtin_ctz(mask));
+  }
+#endif
+  while (pos < text.size() && text[pos] != '\r' && text[pos] != '\n') ++pos;
+  return pos;
+}
+
 }  // namespace
 
 bool FileExists(const std::string& path) {
@@ -75,17 +96,8 @@ void FeedLines(LineSplitter& s, std::string_view piece,
     if (piece[0] == '\n') pos = 1;
     s.after_cr = false;
   }
-  // The next CR and the next LF at or after pos, each found once with
-  // memchr: the earlier of the two ends the line.
-  auto next = [&piece](char c, size_t from) {
-    const void* at = std::memchr(piece.data() + from, c, piece.size() - from);
-    return at ? static_cast<size_t>(static_cast<const char*>(at) - piece.data()) : piece.size();
-  };
-  size_t next_cr = next('\r', pos), next_lf = next('\n', pos);
   while (pos < piece.size()) {
-    if (next_cr < pos) next_cr = next('\r', pos);
-    if (next_lf < pos) next_lf = next('\n', pos);
-    size_t end = std::min(next_cr, next_lf);
+    size_t end = FindLineEnd(piece, pos);
     if (end == piece.size()) {
       s.partial.append(piece.substr(pos));
       s.any = true;
