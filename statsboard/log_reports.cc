@@ -1,7 +1,8 @@
 #include "statsboard/log_reports.h"
 
 #include <string>
-#include <unordered_map>
+#include <cstdint>
+#include <vector>
 
 #include "cgitools/escape.h"
 #include "cgitools/field_lookup.h"
@@ -50,16 +51,35 @@ bool IsPlain(std::string_view text) {
 }
 
 // The page cells of a log table repeat with the few page references of a
-// site, so each one is made once; a log of very many references stops
-// adding to the cache at this size.
-constexpr size_t kPageCellCache = 4096;
+// site, so each one is made once and kept in a small open-addressing table,
+// as it is looked up for every row. A log of very many references stops
+// adding to it at half its slots, so every search ends at an empty slot.
+constexpr size_t kPageLinkSlots = 8192;
+
+struct PageLinkSlot {
+  bool used = false;
+  std::string page_ref;
+  std::string link;
+};
 
 // What the rows of one table share.
 struct LogRows {
   std::string visitor_link_start;  // "<a href=" script "?reqtype=ipselect&ipaddr="
-  std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> page_links;
+  std::vector<PageLinkSlot> page_links = std::vector<PageLinkSlot>(kPageLinkSlots);
+  size_t page_links_used = 0;
   std::string row;
 };
+
+// The slot that holds page_ref, or the empty one where it belongs (FNV-1a
+// hash, linear probing).
+PageLinkSlot& FindPageLink(LogRows& rows, std::string_view page_ref) {
+  uint64_t hash = 14695981039346656037ull;
+  for (char c : page_ref) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  for (size_t i = hash % kPageLinkSlots;; i = (i + 1) % kPageLinkSlots) {
+    PageLinkSlot& slot = rows.page_links[i];
+    if (!slot.used || slot.page_ref == page_ref) return slot;
+  }
+}
 
 LogRows StartLogRows(const Viewer& v) {
   LogRows rows;
@@ -77,14 +97,17 @@ std::string PageLink(const Viewer& v, std::string_view page_ref) {
 void AppendPageLink(const Viewer& v, LogRows& rows, std::string_view line) {
   auto page_ref = PageReference(line);
   if (!page_ref) return;
-  auto found = rows.page_links.find(*page_ref);
-  if (found != rows.page_links.end()) {
-    rows.row += found->second;
+  PageLinkSlot& slot = FindPageLink(rows, *page_ref);
+  if (slot.used) {
+    rows.row += slot.link;
     return;
   }
   std::string link = PageLink(v, *page_ref);
   rows.row += link;
-  if (rows.page_links.size() < kPageCellCache) rows.page_links.emplace(*page_ref, std::move(link));
+  if (rows.page_links_used < kPageLinkSlots / 2) {
+    slot = {true, std::string(*page_ref), std::move(link)};
+    ++rows.page_links_used;
+  }
 }
 
 void AppendVisitorLink(LogRows& rows, std::string_view line) {

@@ -77,6 +77,26 @@ TEST_F(LogReports, WholeLogShowsEveryNonEmptyLineInFileOrder) {
                               Row("2024/03/01", "14:30:05", home, Visitor("10.0.0.7"))}));
 }
 
+// More page references than the table keeps links for: every row still
+// shows its own page, from the table or looked up again.
+TEST_F(LogReports, ManyPageReferencesEachShowTheirOwnPage) {
+  constexpr int kPages = 5000;
+  std::string log;
+  std::vector<std::vector<std::string>> rows;
+  for (int pass = 0; pass < 2; ++pass)
+    for (int p = 0; p < kPages; ++p) {
+      std::string ref = "p";
+      ref += std::to_string(p);
+      if (pass == 0) v.PageRefs.push_back(ref + "=/" + ref + ".htm");
+      log += "20240301143005 " + ref + ";10.0.0.7;\r\n";
+      rows.push_back(Row("2024/03/01", "14:30:05", "<a href=/" + ref + ".htm>/" + ref + ".htm</a>",
+                         Visitor("10.0.0.7")));
+    }
+  Put("counter.log", log);
+  ShowWholeLog(v);
+  EXPECT_EQ(Page(), LogTable(rows));
+}
+
 TEST_F(LogReports, MissingLogWritesOnlyItsMessage) {
   Put("counter.txt", "home=1\r\n");
   const std::pair<void (*)(Viewer&), const char*> reports[] = {
