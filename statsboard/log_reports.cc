@@ -47,8 +47,12 @@ std::string VisitorLink(const Viewer& v, std::string_view line) {
          ">" + cgitools::HtmlEscape(visitor) + "</a>";
 }
 
+// The date and time cells take the line's characters by position, so a
+// malformed line puts any text there; it is escaped like the other cells.
 void WriteLogRow(Viewer& v, std::string_view line) {
-  auto at = [line](size_t first, size_t count) { return std::string(Characters(line, first, count)); };
+  auto at = [line](size_t first, size_t count) {
+    return cgitools::HtmlEscape(Characters(line, first, count));
+  };
   Line(v, "<tr bgcolor=#FFFFFF>");
   Line(v, "<td width=20% align=center><font size=-1>" + at(1, 4) + "/" + at(5, 2) + "/" + at(7, 2) +
               "</td>");
