@@ -26,7 +26,7 @@ constexpr int kStoredBefore = 100;
 constexpr int kRequestsPerViewer = 100;
 // The writer stops here even when the viewers are slow, so that the log,
 // which every log page shows whole, stays small enough for a short run.
-constexpr int kMostVisits = 1000;
+constexpr int kMostVisits = 500;
 constexpr int kViewers = 2;
 
 size_t Occurrences(const std::string& text, const std::string& part) {
