@@ -146,6 +146,7 @@ TEST(AddPageCount, ConcurrentWritersLoseNothingAndReadersSeeWholeFiles) {
   TempDir dir;
   const std::string stat = dir.File("counter.txt"), log = dir.File("counter.log");
   Write(stat, "about=3\r\nhome=0\r\nnews=5\r\n");
+  Write(log, "");  // the readers below may come before the first visit
   constexpr int kWriters = 6, kVisits = 40;
   std::vector<pid_t> children;
   for (int w = 0; w < kWriters; ++w) {
