@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -47,8 +49,17 @@ struct UploadRoot {
     fs::create_directory(root + "/temp");
   }
   ~UploadRoot() { fs::remove_all(root); }
-  void Empty() const {
-    for (const auto& entry : fs::directory_iterator(root + "/temp")) fs::remove_all(entry.path());
+  // Whether every saved file holds bytes of the body as they stand there;
+  // then removes them all.
+  bool SavedOnlyFrom(std::string_view body) const {
+    bool from_body = true;
+    for (const auto& entry : fs::directory_iterator(root + "/temp")) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      from_body = from_body && body.find(content) != std::string_view::npos;
+      fs::remove_all(entry.path());
+    }
+    return from_body;
   }
 };
 
@@ -85,6 +96,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const platform::EndOfRun&) {
     if (out.buffer.find("\r\nMime encoding error!\r\n") == std::string::npos) __builtin_trap();
   }
-  root.Empty();
+  if (!root.SavedOnlyFrom(body)) __builtin_trap();
   return 0;
 }
