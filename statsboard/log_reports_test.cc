@@ -282,5 +282,13 @@ TEST_F(LogReports, LogTextAndRequestTextCannotOpenATagOrLeaveAnAttribute) {
   EXPECT_NE(Page().find(row[3]), std::string::npos);
 }
 
+TEST_F(LogReports, MalformedStampCannotOpenATagInTheDateAndTimeCells) {
+  Put("counter.log", "<svg/onload=alert(1)>\r\n2024<b>'\"&x\r\n");
+  ShowWholeLog(v);
+  EXPECT_EQ(Page(), LogTable({Row("&lt;svg//o/nl", "oa:d=:al", "",
+                                  "<a href=/cgi-bin/statsboard?reqtype=ipselect&ipaddr=rt(1)%3E>rt(1)&gt;</a>"),
+                              Row("2024/&lt;b/&gt;&#39;", "&quot;&amp;:x:", "", "")}));
+}
+
 }  // namespace
 }  // namespace statsboard

@@ -1,0 +1,103 @@
+// The visit log's line views on every line of arbitrary text, and the log
+// table over that text as a log file. The first line is a page-reference
+// line, the rest the log.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+
+#include "platform/text_file.h"
+#include "statsboard/log_reports.h"
+#include "statsboard/visit_log.h"
+
+namespace {
+
+bool StartsWith(std::string_view text, std::string_view start) {
+  return text.substr(0, start.size()) == start;
+}
+
+// Every "<" of the table opens one of its own elements, and the text of
+// each href value cannot end the attribute.
+bool OnlyOwnMarkup(std::string_view page) {
+  constexpr std::string_view kOwn[] = {"<table ", "</table>", "<tr>", "<tr ", "</tr>", "<td ",
+                                       "<td>", "</td>", "<font ", "<center>", "</center>",
+                                       "<b>", "</b>", "<a href=", "</a>"};
+  for (size_t at = page.find('<'); at != std::string_view::npos; at = page.find('<', at + 1)) {
+    std::string_view rest = page.substr(at);
+    bool known = false;
+    for (std::string_view tag : kOwn) known = known || StartsWith(rest, tag);
+    if (!known) return false;
+    if (StartsWith(rest, "<a href=")) {
+      std::string_view value = rest.substr(8, rest.find('>') - 8);
+      for (unsigned char c : value)
+        if (c <= ' ' || c == '"' || c == '\'' || c == '`' || c == '<' || c == 0x7F) return false;
+    }
+  }
+  return true;
+}
+
+size_t Occurrences(std::string_view text, std::string_view part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+void CheckViews(std::string_view line) {
+  using namespace statsboard;
+  if (DayKey(line).size() > 8 || DayKey(line) != line.substr(0, 8)) __builtin_trap();
+  if (auto hour = Hour(line); hour && (*hour < -9 || *hour > 99)) __builtin_trap();
+  std::string_view remainder = Remainder(line);
+  if (remainder != (line.size() > 15 ? line.substr(15) : std::string_view())) __builtin_trap();
+  auto page_ref = PageReference(line);
+  if (page_ref && (page_ref->find(';') != std::string_view::npos ||
+                   remainder.substr(0, page_ref->size() + 1) != std::string(*page_ref) + ";"))
+    __builtin_trap();
+  if (VisitorAddress(line).size() > remainder.size()) __builtin_trap();
+  if (DayEntry(line).size() + 16 > std::max<size_t>(line.size(), 16)) __builtin_trap();
+}
+
+struct LogFile {
+  std::string path;
+  LogFile() {
+    char name[] = "/tmp/visit_log_fuzz_XXXXXX";
+    int fd = ::mkstemp(name);
+    if (fd < 0) std::abort();
+    ::close(fd);
+    path = name;
+  }
+  ~LogFile() { ::unlink(path.c_str()); }
+  void Write(std::string_view text) const {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file || std::fwrite(text.data(), 1, text.size(), file) != text.size()) std::abort();
+    std::fclose(file);
+  }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string_view input(reinterpret_cast<const char*>(data), size);
+  size_t cut = input.find('\n');
+  if (cut == std::string_view::npos) return 0;
+  std::string_view log = input.substr(cut + 1);
+
+  size_t rows = 0;
+  for (const std::string& line : platform::SplitLines(log)) {
+    CheckViews(line);
+    rows += !line.empty();
+  }
+
+  static const LogFile file;
+  file.Write(log);
+  platform::Output out;
+  statsboard::Viewer v;
+  v.cgi.Out = &out;
+  v.cgi.ScriptName = "/cgi-bin/statsboard";
+  v.PageRefs = {std::string(input.substr(0, cut))};
+  platform::LineStream stream = platform::OpenLineStream(file.path);
+  statsboard::ShowLogTable(v, stream, [](std::string_view) { return true; });
+  if (!OnlyOwnMarkup(out.buffer)) __builtin_trap();
+  if (Occurrences(out.buffer, "<tr bgcolor=#FFFFFF>") != rows) __builtin_trap();
+  return 0;
+}

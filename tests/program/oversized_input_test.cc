@@ -1,0 +1,159 @@
+// Requests and data far larger than any real one: a 1 MB request, a 100 MB
+// Content_Length with a short body, 10,000 fields, a 1 MB log line. Each run
+// ends in a whole page, and no run of either program grows past a generous
+// memory bound.
+//
+// Linux passes no environment string longer than 128 KB to a program, so a
+// query string reaches a CGI program with at most that; a 1 MB request comes
+// as a POST body.
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+#include "tests/program/tagbuilder_site.h"
+#include "tests/support/cgi_site.h"
+
+namespace {
+
+using testsupport::CgiResult;
+using testsupport::DayKey;
+using testsupport::Site;
+
+constexpr size_t kMegabyte = 1024 * 1024;
+// The longest "QUERY_STRING=..." entry execve takes, less its NUL.
+constexpr size_t kLongestQuery = 128 * 1024 - sizeof "QUERY_STRING=";
+constexpr long kMemoryBoundKb = 256 * 1024;
+const std::string kViewerEnd = "</BODY></HTML>\r\n";
+const std::string kBuilderEnd = "</html>\r\n";
+
+// The largest resident size any finished run has had so far.
+long PeakChildMemoryKb() {
+  rusage usage{};
+  ::getrusage(RUSAGE_CHILDREN, &usage);
+  return usage.ru_maxrss;
+}
+
+// "f0=0&f1=1&..." with count fields.
+std::string ManyFields(int count) {
+  std::string fields;
+  for (int i = 0; i < count; ++i) {
+    const std::string number = std::to_string(i);
+    fields += 'f';
+    fields += number;
+    fields += '=';
+    fields += number;
+    fields += '&';
+  }
+  return fields;
+}
+
+void ExpectWholePage(const CgiResult& result, const std::string& end) {
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(result.page.ends_with(end)) << result.page.substr(0, 2000);
+  EXPECT_LT(PeakChildMemoryKb(), kMemoryBoundKb);
+}
+
+struct OversizedViewer : ::testing::Test {
+  Site site{STATSBOARD_BIN};
+  void SetUp() override {
+    site.Put("counter.txt", "home=3\r\n");
+    site.Put("PageRefs.txt", "home=/index.html\r\n");
+    site.Put("counter.log", DayKey(0) + "093000 home;192.0.2.7;\r\n");
+  }
+  CgiResult Post(const std::string& body, const std::string& content_length) const {
+    return site.Run({{"REQUEST_METHOD", "POST"},
+                     {"CONTENT_LENGTH", content_length},
+                     {"CONTENT_TYPE", "application/x-www-form-urlencoded"},
+                     {"SCRIPT_NAME", "/cgi-bin/statsboard"}},
+                    body);
+  }
+};
+
+// The longest query string and a megabyte body, each once with a field the
+// report ignores and once as the report's own field.
+TEST_F(OversizedViewer, MegabyteRequest) {
+  auto padded = [](std::string request, size_t size, char filler) {
+    request.resize(size, filler);
+    return request;
+  };
+  const std::string query = padded("reqtype=viewlog&x=", kLongestQuery, 'a');
+  const std::string body = padded("reqtype=viewlog&x=", kMegabyte, 'a');
+  for (const CgiResult& result : {site.Get(query), Post(body, std::to_string(body.size()))}) {
+    ExpectWholePage(result, kViewerEnd);
+    EXPECT_NE(result.page.find("192.0.2.7</a>"), std::string::npos);
+  }
+  const std::string address_query = padded("reqtype=ipselect&ipaddr=", kLongestQuery, '1');
+  const std::string address_body = padded("reqtype=ipselect&ipaddr=", kMegabyte, '1');
+  ExpectWholePage(site.Get(address_query), kViewerEnd);
+  ExpectWholePage(Post(address_body, std::to_string(address_body.size())), kViewerEnd);
+}
+
+TEST_F(OversizedViewer, HundredMegabyteContentLengthWithAShortBody) {
+  auto result = Post("reqtype=viewlog", "100000000");
+  ExpectWholePage(result, kViewerEnd);
+  EXPECT_NE(result.page.find("192.0.2.7</a>"), std::string::npos);
+}
+
+TEST_F(OversizedViewer, TenThousandFields) {
+  for (const std::string& request : {ManyFields(10000) + "reqtype=ipselect&ipaddr=192.0.2.7",
+                                     "reqtype=ipselect&ipaddr=192.0.2.7&" + ManyFields(10000)}) {
+    auto result = site.Get(request);
+    ExpectWholePage(result, kViewerEnd);
+    EXPECT_NE(result.page.find("TRACKING VISITOR 192.0.2.7"), std::string::npos);
+    ExpectWholePage(Post(request, std::to_string(request.size())), kViewerEnd);
+  }
+}
+
+TEST_F(OversizedViewer, MegabyteLogLineInEveryReport) {
+  const std::string address(kMegabyte, '7');
+  site.Put("counter.log", DayKey(0) + "093000 home;192.0.2.7;\r\n" + DayKey(0) + "093001 home;" + address +
+                              ";\r\n" + DayKey(0) + std::string(kMegabyte, '1') + "\r\n");
+  for (const char* request : {"", "reqtype=viewlog", "reqtype=daterange", "reqtype=daystat",
+                              "reqtype=ipselect&ipaddr=777"}) {
+    SCOPED_TRACE(request);
+    ExpectWholePage(site.Get(request), kViewerEnd);
+  }
+}
+
+struct OversizedBuilder : ::testing::Test {
+  tagbuilder_test::BuilderSite builder;
+  OversizedBuilder() {
+    builder.site.Put("counter/buildcounter.htm", testsupport::ReadFile(SITE_FORM_TEMPLATE));
+  }
+  CgiResult Post(const std::string& body, const std::string& content_length) const {
+    auto env = builder.Env("POST");
+    env["CONTENT_LENGTH"] = content_length;
+    env["CONTENT_TYPE"] = "application/x-www-form-urlencoded";
+    return builder.site.Run(env, body);
+  }
+};
+
+TEST_F(OversizedBuilder, MegabyteRequest) {
+  const std::string query_page(kLongestQuery / 2 - 20, 'a');
+  auto got = builder.Get("page=" + query_page + "&style=0&face=" + std::string(kLongestQuery / 2, 'f'));
+  ExpectWholePage(got, kBuilderEnd);
+  EXPECT_NE(got.page.find("value=\"" + query_page + "\""), std::string::npos);
+
+  const std::string page(kMegabyte / 2, 'a');
+  const std::string body = "page=" + page + "&style=0&face=" + std::string(kMegabyte / 2, 'f');
+  auto posted = Post(body, std::to_string(body.size()));
+  ExpectWholePage(posted, kBuilderEnd);
+  EXPECT_NE(posted.page.find("value=\"" + page + "\""), std::string::npos);
+}
+
+TEST_F(OversizedBuilder, HundredMegabyteContentLengthWithAShortBody) {
+  auto result = Post("page=home&style=2", "100000000");
+  ExpectWholePage(result, kBuilderEnd);
+  EXPECT_NE(result.page.find("counter.exe?page=home&style=2\""), std::string::npos);
+}
+
+TEST_F(OversizedBuilder, TenThousandFields) {
+  const std::string request = ManyFields(10000) + "page=home&style=2";
+  for (const CgiResult& result : {builder.Get(request), Post(request, std::to_string(request.size()))}) {
+    ExpectWholePage(result, kBuilderEnd);
+    EXPECT_NE(result.page.find("counter.exe?page=home&style=2\""), std::string::npos);
+  }
+}
+
+}  // namespace
