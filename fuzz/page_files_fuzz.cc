@@ -98,8 +98,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                      std::string_view(line).ends_with(address));
     if (!from_a_line) __builtin_trap();
   }
-  int64_t visits = CountPageVisits(lines, wanted);
-  if (visits < 0 || static_cast<size_t>(visits) > lines.size()) __builtin_trap();
+  // The day counts of the lines taken as day entries equal a scan of them.
+  VisitCounts day_visits;
+  int64_t scanned = 0;
+  for (const std::string& line : lines) {
+    AddDayEntry(day_visits, line);
+    scanned += DayEntryKey(line) == wanted;
+  }
+  if (CountPageVisits(day_visits, wanted) != scanned) __builtin_trap();
 
   static const CounterFile file;
   file.Write(text);
