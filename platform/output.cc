@@ -11,12 +11,16 @@ constexpr size_t kFlushAt = 64 * 1024;
 
 void Write(Output& out, std::string_view text) {
   out.buffer.append(text);
-  if (out.fd >= 0 && out.buffer.size() >= kFlushAt) Flush(out);
+  FlushIfFull(out);
 }
 
 void WriteLine(Output& out, std::string_view text) {
   out.buffer.append(text);
   out.buffer.append("\r\n");
+  FlushIfFull(out);
+}
+
+void FlushIfFull(Output& out) {
   if (out.fd >= 0 && out.buffer.size() >= kFlushAt) Flush(out);
 }
 

@@ -17,6 +17,9 @@ struct Output {
 void Write(Output& out, std::string_view text);
 // Appends text followed by CR LF.
 void WriteLine(Output& out, std::string_view text);
+// For a caller that appends to `buffer` itself: hands it to the
+// descriptor once it holds a large piece, as Write does.
+void FlushIfFull(Output& out);
 // Hands everything buffered to the descriptor. A capture sink keeps it.
 void Flush(Output& out);
 

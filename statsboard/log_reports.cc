@@ -67,7 +67,6 @@ struct LogRows {
   std::string visitor_link_start;  // "<a href=" script "?reqtype=ipselect&ipaddr="
   std::vector<PageLinkSlot> page_links = std::vector<PageLinkSlot>(kPageLinkSlots);
   size_t page_links_used = 0;
-  std::string row;
 };
 
 // The slot that holds page_ref, or the empty one where it belongs (FNV-1a
@@ -94,26 +93,25 @@ std::string PageLink(const Viewer& v, std::string_view page_ref) {
   return "<a href=" + cgitools::HrefEscape(address) + ">" + cgitools::HtmlEscape(address) + "</a>";
 }
 
-void AppendPageLink(const Viewer& v, LogRows& rows, std::string_view line) {
+void AppendPageLink(const Viewer& v, LogRows& rows, std::string& row, std::string_view line) {
   auto page_ref = PageReference(line);
   if (!page_ref) return;
   PageLinkSlot& slot = FindPageLink(rows, *page_ref);
   if (slot.used) {
-    rows.row += slot.link;
+    row += slot.link;
     return;
   }
   std::string link = PageLink(v, *page_ref);
-  rows.row += link;
+  row += link;
   if (rows.page_links_used < kPageLinkSlots / 2) {
     slot = {true, std::string(*page_ref), std::move(link)};
     ++rows.page_links_used;
   }
 }
 
-void AppendVisitorLink(LogRows& rows, std::string_view line) {
+void AppendVisitorLink(LogRows& rows, std::string& row, std::string_view line) {
   std::string_view visitor = VisitorAddress(line);
   if (visitor.empty()) return;
-  std::string& row = rows.row;
   row += rows.visitor_link_start;
   if (IsPlain(visitor)) {
     row += visitor;
@@ -127,8 +125,20 @@ void AppendVisitorLink(LogRows& rows, std::string_view line) {
   row += "</a>";
 }
 
-void WriteLogRow(Viewer& v, LogRows& rows, std::string_view line) {
-  std::string& row = rows.row;
+// The date cell's "yyyy/mm/dd" and the time cell's "hh:mm:ss".
+void AppendStampCells(std::string& row, std::string_view line) {
+  constexpr std::string_view kBetween = "</td>\r\n<td width=20% align=center><font size=-1>";
+  if (line.size() >= 14 && IsPlain(line.substr(0, 14))) {
+    // The usual line: fourteen characters that need no escape, copied
+    // into place at once.
+    const char* s = line.data();
+    const char date[] = {s[0], s[1], s[2], s[3], '/', s[4], s[5], '/', s[6], s[7]};
+    const char time[] = {s[8], s[9], ':', s[10], s[11], ':', s[12], s[13]};
+    row.append(date, sizeof date);
+    row += kBetween;
+    row.append(time, sizeof time);
+    return;
+  }
   // The time stamp's characters are log text like the rest of the line.
   auto at = [line, &row](size_t first, size_t count) {
     std::string_view text = Characters(line, first, count);
@@ -145,17 +155,22 @@ void WriteLogRow(Viewer& v, LogRows& rows, std::string_view line) {
     row += separator;
     at(first + first_count + 2, 2);
   };
-  row.clear();
-  row += "<tr bgcolor=#FFFFFF>\r\n<td width=20% align=center><font size=-1>";
   stamp_cell(1, 4, '/');  // yyyy/mm/dd
-  row += "</td>\r\n<td width=20% align=center><font size=-1>";
+  row += kBetween;
   stamp_cell(9, 2, ':');  // hh:mm:ss
+}
+
+// Writes the row straight into the page buffer.
+void WriteLogRow(Viewer& v, LogRows& rows, std::string_view line) {
+  std::string& row = v.cgi.Out->buffer;
+  row += "<tr bgcolor=#FFFFFF>\r\n<td width=20% align=center><font size=-1>";
+  AppendStampCells(row, line);
   row += "</td>\r\n<td width=35% align=left><font size=-1>&nbsp;";
-  AppendPageLink(v, rows, line);
+  AppendPageLink(v, rows, row, line);
   row += "</td>\r\n<td width=25% align=left><font size=-1>&nbsp;";
-  AppendVisitorLink(rows, line);
+  AppendVisitorLink(rows, row, line);
   row += "</td></tr>\r\n";
-  platform::Write(*v.cgi.Out, row);
+  platform::FlushIfFull(*v.cgi.Out);
 }
 
 }  // namespace
