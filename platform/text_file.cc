@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
@@ -48,20 +49,22 @@ void OpenLocked(const std::string& path, Descriptor& file) {
 // Reads up to limit bytes (or to the end when limit < 0), piece by piece.
 void ReadPieces(const std::string& path, int fd, off_t limit,
                 const std::function<void(std::string_view)>& on_piece) {
-  std::vector<char> buffer(256 * 1024);
+  // Left uninitialised: zeroing it cost more than reading a small file.
+  constexpr size_t kPiece = 256 * 1024;
+  std::unique_ptr<char[]> buffer(new char[kPiece]);
   off_t done = 0;
   for (;;) {
-    size_t want = buffer.size();
+    size_t want = kPiece;
     if (limit >= 0) {
       if (done >= limit) break;
       want = static_cast<size_t>(std::min<off_t>(limit - done, static_cast<off_t>(want)));
     }
-    ssize_t n = ::read(fd, buffer.data(), want);
+    ssize_t n = ::read(fd, buffer.get(), want);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) throw Failure("EReadError", "Read error on \"" + path + "\". " + std::strerror(errno));
     if (n == 0) break;
     done += n;
-    on_piece(std::string_view(buffer.data(), static_cast<size_t>(n)));
+    on_piece(std::string_view(buffer.get(), static_cast<size_t>(n)));
   }
 }
 
