@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <utility>
 
 
@@ -22,6 +23,7 @@ constexpr size_t kFewLines = 32;
 bool GiveUp(DistinctVisits& visits) {
   visits.way = DistinctVisits::Way::GivenUp;
   visits.at_stamp = {};
+  visits.at_stamp_hashes = {};
   visits.many = {};
   return false;
 }
@@ -40,18 +42,23 @@ bool IsNewBounded(DistinctVisits& visits, std::string_view line) {
     if (!visits.many.empty()) visits.many = {};
   }
   if (!visits.many.empty()) return visits.many.insert(lowered).second;
-  auto held_end = visits.at_stamp.begin() + static_cast<std::ptrdiff_t>(visits.held);
-  if (std::find(visits.at_stamp.begin(), held_end, lowered) != held_end) return false;
+  // A busy second holds many lines: their hashes are compared first.
+  const size_t hash = std::hash<std::string_view>{}(lowered);
+  for (size_t i = 0; i < visits.held; ++i)
+    if (visits.at_stamp_hashes[i] == hash && visits.at_stamp[i] == lowered) return false;
   if (visits.held == kFewLines) {
-    visits.many.insert(visits.at_stamp.begin(), held_end);
+    visits.many.insert(visits.at_stamp.begin(), visits.at_stamp.begin() + kFewLines);
     visits.many.insert(lowered);
     return true;
   }
   // The held strings keep their buffers from second to second.
-  if (visits.held < visits.at_stamp.size())
+  if (visits.held < visits.at_stamp.size()) {
     visits.at_stamp[visits.held].assign(lowered);
-  else
+    visits.at_stamp_hashes[visits.held] = hash;
+  } else {
     visits.at_stamp.push_back(lowered);
+    visits.at_stamp_hashes.push_back(hash);
+  }
   ++visits.held;
   return true;
 }

@@ -33,6 +33,7 @@ struct DistinctVisits {
   bool started = false;                         // a stamp is current
   std::string stamp;                            // the current time stamp, lower-cased
   std::vector<std::string> at_stamp;  // its lines, lower-cased: the first `held`
+  std::vector<size_t> at_stamp_hashes;  // and their hashes
   size_t held = 0;
   std::unordered_set<std::string> many;  // its lines instead, when it has very many
   std::string lowered;                   // the line at hand, lower-cased
