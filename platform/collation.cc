@@ -64,9 +64,23 @@ std::string SortKey(const CollationKeys& keys, std::string_view text) {
 }
 
 bool IsPlainCollation(const CollationKeys& keys) {
+  auto* c = static_cast<const UCollator*>(keys.collator);
   int32_t length = 0;
-  ucol_getRules(static_cast<const UCollator*>(keys.collator), &length);
-  return length == 0;
+  ucol_getRules(c, &length);
+  // A locale name may also carry options ("en-u-kn", "-u-ka-shifted",
+  // "-u-kc") that change which texts are equal without any rules.
+  auto is = [c](UColAttribute attribute, UColAttributeValue value) {
+    UErrorCode status = U_ZERO_ERROR;
+    return ucol_getAttribute(c, attribute, &status) == value && U_SUCCESS(status);
+  };
+  return length == 0 && is(UCOL_NUMERIC_COLLATION, UCOL_OFF) &&
+         is(UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE) && is(UCOL_CASE_LEVEL, UCOL_OFF);
+}
+
+bool ComparesNumbers(const CollationKeys& keys) {
+  UErrorCode status = U_ZERO_ERROR;
+  return ucol_getAttribute(static_cast<const UCollator*>(keys.collator), UCOL_NUMERIC_COLLATION,
+                           &status) == UCOL_ON;
 }
 
 KeyRange PrefixKeyRange(const CollationKeys& keys, std::string_view prefix) {

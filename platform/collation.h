@@ -33,9 +33,13 @@ struct CollationKeys {
 std::string SortKey(const CollationKeys& keys, std::string_view text);
 
 // True when the collation is the plain one, without a tailoring of its
-// locale. Texts of printable ASCII then collate equal exactly when they
-// are equal with ASCII case ignored.
+// locale and without options that change which texts are equal. Texts of
+// printable ASCII then collate equal exactly when they are equal with ASCII
+// case ignored.
 bool IsPlainCollation(const CollationKeys& keys);
+
+// True when runs of digits compare by their value ("01" equals "1").
+bool ComparesNumbers(const CollationKeys& keys);
 
 // The keys of all texts that begin with prefix, letter case and accents
 // aside. A text whose key lies outside the range collates equal to no text

@@ -98,17 +98,33 @@ TEST(DistinctVisits, CountsEachLineOnceWhicheverWayItTakes) {
   }
 }
 
-TEST(DistinctVisits, TailoredCollationTakesTheKeyedWay) {
+// Locales whose collation calls other texts equal than the plain one: a
+// tailoring, or options in the locale name. Each takes the keyed way and
+// counts as its collator says.
+TEST(DistinctVisits, OtherCollationsTakeTheKeyedWay) {
+  struct Case {
+    const char* locale;
+    std::vector<std::string> lines;
+    int visits;
+  } cases[] = {
+      // In Turkish the capital of "i" is a dotted one, so "I" is another letter.
+      {"tr_TR.UTF-8", {"20240301101500 i;1.2.3.4;", "20240301101500 I;1.2.3.4;"}, 2},
+      // Digits compare by value: a leading zero changes nothing.
+      {"en-u-kn-true", {"20240301101500 a;1.2.3.04;", "20240301101500 a;1.2.3.4;"}, 1},
+      // Punctuation is ignored.
+      {"en-u-ka-shifted", {"20240301101500 home;1.2.3.4;", "20240301101500 home;12.3.4;"}, 1},
+      // Case is a level of its own.
+      {"en-u-kc-true", {"20240301101500 home;1.2.3.4;", "20240301101500 HOME;1.2.3.4;"}, 2},
+  };
   const char* saved = std::getenv("LC_ALL");
-  std::string restore = saved ? saved : "";
-  setenv("LC_ALL", "tr_TR.UTF-8", 1);
-  {
-    platform::CollationKeys turkish;
-    EXPECT_FALSE(platform::IsPlainCollation(turkish));
-    // In Turkish the capital of "i" is a dotted one, so "I" is another letter.
-    Counted counted = CountVisits(turkish, {"20240301101500 i;1.2.3.4;", "20240301101500 I;1.2.3.4;"});
-    EXPECT_EQ(counted.visits, 2);
-    EXPECT_FALSE(counted.bounded);
+  const std::string restore = saved ? saved : "";
+  for (const Case& c : cases) {
+    setenv("LC_ALL", c.locale, 1);
+    platform::CollationKeys collation;
+    EXPECT_FALSE(platform::IsPlainCollation(collation)) << c.locale;
+    Counted counted = CountVisits(collation, c.lines);
+    EXPECT_EQ(counted.visits, c.visits) << c.locale;
+    EXPECT_FALSE(counted.bounded) << c.locale;
   }
   if (saved) setenv("LC_ALL", restore.c_str(), 1); else unsetenv("LC_ALL");
 }

@@ -49,6 +49,7 @@ void ShowHourlyStats(Viewer& v, platform::LineStream& log) {
   platform::CollationKeys collation;
   const platform::KeyRange yesterday_keys = platform::PrefixKeyRange(collation, yesterday);
   const platform::KeyRange today_keys = platform::PrefixKeyRange(collation, today);
+  const bool numbers = platform::ComparesNumbers(collation);
   auto count_visits = [&](DistinctVisits& visits) {
     yesterday_counts = {};
     today_counts = {};
@@ -57,10 +58,13 @@ void ShowHourlyStats(Viewer& v, platform::LineStream& log) {
       if (!of_yesterday && !of_today) {
         // A line of another day matters only when it collates equal to a
         // later line of the two days: held first, it takes that line's
-        // place. One that starts with eight digits of another day never can.
-        if (StartsWithEightDigits(line)) return;
+        // place. One that starts with eight digits of another day never can,
+        // and one whose key lies outside the keys of the two days neither,
+        // unless digits compare by value, where "020240301" is "20240301".
+        if (!numbers && StartsWithEightDigits(line)) return;
         std::string key = platform::SortKey(collation, line);
-        if (platform::InKeyRange(yesterday_keys, key) || platform::InKeyRange(today_keys, key))
+        if (numbers || platform::InKeyRange(yesterday_keys, key) ||
+            platform::InKeyRange(today_keys, key))
           HoldFirst(visits, std::move(key));
         return;
       }

@@ -1,5 +1,6 @@
 #include "statsboard/hourly_stats.h"
 
+#include <cstdlib>
 #include <map>
 #include <utility>
 
@@ -108,6 +109,18 @@ TEST_F(HourlyStats, AnOtherDaysLineThatCollatesEqualHidesALaterLineOfTheDay) {
       "\xB2" "0240229230000 home;f;\r\n"   // the same for yesterday
       "20240229230000 home;f;\r\n";
   EXPECT_EQ(Show(log), ExpectedTable("20240229", "20240301", {{16, {0, 1}}, {17, {0, 1}}}));
+}
+
+// Where digits compare by value, a line of another day that starts with
+// digits can still collate equal to a line of today.
+TEST_F(HourlyStats, WhereDigitsCompareByValueALeadingZeroHidesTheDaysLine) {
+  const char* saved = std::getenv("LC_ALL");
+  const std::string restore = saved ? saved : "";
+  setenv("LC_ALL", "und-u-kn", 1);
+  const std::string page = Show("020240301101500 a;1.2.3.4;\r\n20240301101500 a;1.2.3.4;\r\n"
+                                "20240301111500 a;1.2.3.4;\r\n");
+  if (saved) setenv("LC_ALL", restore.c_str(), 1); else unsetenv("LC_ALL");
+  EXPECT_EQ(page, ExpectedTable("20240229", "20240301", {{11, {0, 1}}}));
 }
 
 }  // namespace
