@@ -52,9 +52,13 @@ bool IsPlain(std::string_view text) {
 
 // The page cells of a log table repeat with the few page references of a
 // site, so each one is made once and kept in a small open-addressing table,
-// as it is looked up for every row. A log of very many references stops
-// adding to it at half its slots, so every search ends at an empty slot.
+// as it is looked up for every row. It stops taking links at half its
+// slots, keeps no long link, and a search gives up after a few slots (the
+// link is then made again), so a log cannot drive its memory or its time
+// up.
 constexpr size_t kPageLinkSlots = 8192;
+constexpr size_t kPageLinkLongest = 1024;
+constexpr size_t kPageLinkSteps = 16;
 
 struct PageLinkSlot {
   bool used = false;
@@ -70,14 +74,16 @@ struct LogRows {
 };
 
 // The slot that holds page_ref, or the empty one where it belongs (FNV-1a
-// hash, linear probing).
-PageLinkSlot& FindPageLink(LogRows& rows, std::string_view page_ref) {
+// hash, linear probing); none after kPageLinkSteps slots.
+PageLinkSlot* FindPageLink(LogRows& rows, std::string_view page_ref) {
   uint64_t hash = 14695981039346656037ull;
   for (char c : page_ref) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-  for (size_t i = hash % kPageLinkSlots;; i = (i + 1) % kPageLinkSlots) {
+  for (size_t step = 0, i = hash % kPageLinkSlots; step < kPageLinkSteps;
+       ++step, i = (i + 1) % kPageLinkSlots) {
     PageLinkSlot& slot = rows.page_links[i];
-    if (!slot.used || slot.page_ref == page_ref) return slot;
+    if (!slot.used || slot.page_ref == page_ref) return &slot;
   }
+  return nullptr;
 }
 
 LogRows StartLogRows(const Viewer& v) {
@@ -96,15 +102,16 @@ std::string PageLink(const Viewer& v, std::string_view page_ref) {
 void AppendPageLink(const Viewer& v, LogRows& rows, std::string& row, std::string_view line) {
   auto page_ref = PageReference(line);
   if (!page_ref) return;
-  PageLinkSlot& slot = FindPageLink(rows, *page_ref);
-  if (slot.used) {
-    row += slot.link;
+  PageLinkSlot* slot = FindPageLink(rows, *page_ref);
+  if (slot && slot->used) {
+    row += slot->link;
     return;
   }
   std::string link = PageLink(v, *page_ref);
   row += link;
-  if (rows.page_links_used < kPageLinkSlots / 2) {
-    slot = {true, std::string(*page_ref), std::move(link)};
+  if (slot && rows.page_links_used < kPageLinkSlots / 2 &&
+      page_ref->size() + link.size() <= kPageLinkLongest) {
+    *slot = {true, std::string(*page_ref), std::move(link)};
     ++rows.page_links_used;
   }
 }
