@@ -8,36 +8,13 @@
 #include <string_view>
 #include <unistd.h>
 
+#include "fuzz/page_checks.h"
 #include "platform/text.h"
 #include "platform/text_file.h"
 #include "statsboard/counter_stats.h"
 #include "statsboard/page_files.h"
 
 namespace {
-
-bool StartsWith(std::string_view text, std::string_view start) {
-  return text.substr(0, start.size()) == start;
-}
-
-// Every "<" of the table opens one of its own elements, and the text of
-// each href value cannot end the attribute.
-bool OnlyOwnMarkup(std::string_view page) {
-  constexpr std::string_view kOwn[] = {"<table ", "</table>", "<tr>", "<tr ", "</tr>", "<td ",
-                                       "<td>", "</td>", "<font ", "<center>", "</center>", "<b>", "</b>",
-                                       "<p>", "<a href=", "</a>"};
-  for (size_t at = page.find('<'); at != std::string_view::npos; at = page.find('<', at + 1)) {
-    std::string_view rest = page.substr(at);
-    bool known = false;
-    for (std::string_view tag : kOwn) known = known || StartsWith(rest, tag);
-    if (!known) return false;
-    if (StartsWith(rest, "<a href=")) {
-      std::string_view value = rest.substr(8, rest.find('>') - 8);
-      for (unsigned char c : value)
-        if (c <= ' ' || c == '"' || c == '\'' || c == '`' || c == '<' || c == 0x7F) return false;
-    }
-  }
-  return true;
-}
 
 // Plain digits that fit in 32 bits, as the counter writes its counts.
 std::optional<int64_t> PlainCount(std::string_view text) {
@@ -49,23 +26,6 @@ std::optional<int64_t> PlainCount(std::string_view text) {
   }
   return value;
 }
-
-struct CounterFile {
-  std::string path;
-  CounterFile() {
-    char name[] = "/tmp/page_files_fuzz_XXXXXX";
-    int fd = ::mkstemp(name);
-    if (fd < 0) std::abort();
-    ::close(fd);
-    path = name;
-  }
-  ~CounterFile() { ::unlink(path.c_str()); }
-  void Write(std::string_view text) const {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file || std::fwrite(text.data(), 1, text.size(), file) != text.size()) std::abort();
-    std::fclose(file);
-  }
-};
 
 }  // namespace
 
@@ -107,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (CountPageVisits(day_visits, wanted) != scanned) __builtin_trap();
 
-  static const CounterFile file;
+  static const fuzzing::ScratchFile file("page_files_fuzz");
   file.Write(text);
   platform::Output out;
   Viewer v;
@@ -116,7 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   v.LogFilePath = file.path + ".none";
   v.PageRefs = lines;
   ShowCounterStats(v);
-  if (!OnlyOwnMarkup(out.buffer)) __builtin_trap();
+  if (!fuzzing::OnlyOwnMarkup(out.buffer, {"<table ", "</table>", "<tr>", "<tr ", "</tr>", "<td ",
+                                           "<td>", "</td>", "<font ", "<center>", "</center>", "<b>",
+                                           "</b>", "<p>", "<a href=", "</a>"}))
+    __builtin_trap();
   if (!std::string_view(out.buffer).ends_with("<p><center>No Log File!\r\n")) __builtin_trap();
   return 0;
 }

@@ -7,35 +7,12 @@
 #include <string_view>
 #include <unistd.h>
 
+#include "fuzz/page_checks.h"
 #include "platform/text_file.h"
 #include "statsboard/log_reports.h"
 #include "statsboard/visit_log.h"
 
 namespace {
-
-bool StartsWith(std::string_view text, std::string_view start) {
-  return text.substr(0, start.size()) == start;
-}
-
-// Every "<" of the table opens one of its own elements, and the text of
-// each href value cannot end the attribute.
-bool OnlyOwnMarkup(std::string_view page) {
-  constexpr std::string_view kOwn[] = {"<table ", "</table>", "<tr>", "<tr ", "</tr>", "<td ",
-                                       "<td>", "</td>", "<font ", "<center>", "</center>",
-                                       "<b>", "</b>", "<a href=", "</a>"};
-  for (size_t at = page.find('<'); at != std::string_view::npos; at = page.find('<', at + 1)) {
-    std::string_view rest = page.substr(at);
-    bool known = false;
-    for (std::string_view tag : kOwn) known = known || StartsWith(rest, tag);
-    if (!known) return false;
-    if (StartsWith(rest, "<a href=")) {
-      std::string_view value = rest.substr(8, rest.find('>') - 8);
-      for (unsigned char c : value)
-        if (c <= ' ' || c == '"' || c == '\'' || c == '`' || c == '<' || c == 0x7F) return false;
-    }
-  }
-  return true;
-}
 
 size_t Occurrences(std::string_view text, std::string_view part) {
   size_t n = 0;
@@ -57,23 +34,6 @@ void CheckViews(std::string_view line) {
   if (DayEntry(line).size() + 16 > std::max<size_t>(line.size(), 16)) __builtin_trap();
 }
 
-struct LogFile {
-  std::string path;
-  LogFile() {
-    char name[] = "/tmp/visit_log_fuzz_XXXXXX";
-    int fd = ::mkstemp(name);
-    if (fd < 0) std::abort();
-    ::close(fd);
-    path = name;
-  }
-  ~LogFile() { ::unlink(path.c_str()); }
-  void Write(std::string_view text) const {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file || std::fwrite(text.data(), 1, text.size(), file) != text.size()) std::abort();
-    std::fclose(file);
-  }
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -88,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rows += !line.empty();
   }
 
-  static const LogFile file;
+  static const fuzzing::ScratchFile file("visit_log_fuzz");
   file.Write(log);
   platform::Output out;
   statsboard::Viewer v;
@@ -97,7 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   v.PageRefs = {std::string(input.substr(0, cut))};
   platform::LineStream stream = platform::OpenLineStream(file.path);
   statsboard::ShowLogTable(v, stream, [](std::string_view) { return true; });
-  if (!OnlyOwnMarkup(out.buffer)) __builtin_trap();
+  if (!fuzzing::OnlyOwnMarkup(out.buffer, {"<table ", "</table>", "<tr>", "<tr ", "</tr>", "<td ",
+                                           "<td>", "</td>", "<font ", "<center>", "</center>", "<b>",
+                                           "</b>", "<a href=", "</a>"}))
+    __builtin_trap();
   if (Occurrences(out.buffer, "<tr bgcolor=#FFFFFF>") != rows) __builtin_trap();
   return 0;
 }
