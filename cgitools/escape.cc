@@ -13,7 +13,24 @@ void AppendPercent(std::string& out, unsigned char c) {
 
 bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
+// The bytes that none of the escapes below changes.
+struct PlainBytes {
+  bool plain[256] = {};
+  constexpr PlainBytes() {
+    for (int c = 0x21; c < 0x7F; ++c) plain[c] = true;
+    for (int c = 0x80; c < 0x100; ++c) plain[c] = true;
+    for (unsigned char c : std::string_view("\"#%&'+<=>`")) plain[c] = false;
+  }
+};
+constexpr PlainBytes kPlainBytes;
+
 }  // namespace
+
+bool PassesEveryEscape(std::string_view text) {
+  for (char c : text)
+    if (!kPlainBytes.plain[static_cast<unsigned char>(c)]) return false;
+  return true;
+}
 
 std::string HtmlEscape(std::string_view text) {
   std::string out;

@@ -16,6 +16,10 @@ std::string HtmlEscape(std::string_view text);
 // written as an entity.
 std::string HrefEscape(std::string_view text);
 
+// True when HtmlEscape, HrefEscape and QueryEncode (without blank_as_plus)
+// all leave text as it is: a caller on a hot path may then copy it.
+bool PassesEveryEscape(std::string_view text);
+
 // A value inside a URL query the programs build: % & = # + " ' < > and
 // control bytes are percent-encoded. A blank is written as "+" when
 // blank_as_plus is set, and left as it is otherwise.

@@ -1,6 +1,7 @@
 #include "cgitools/escape.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 namespace cgitools {
 namespace {
@@ -14,6 +15,19 @@ TEST(Escape, OrdinaryTextPassesUnchanged) {
   }
   EXPECT_EQ(QueryEncode("Times New Roman", true), "Times+New+Roman");
   EXPECT_EQ(QueryEncode("10.0.0.7", false), "10.0.0.7");
+}
+
+// The shortcut for text that no escape changes agrees with the escapes,
+// byte by byte.
+TEST(Escape, PassesEveryEscapeExactlyWhereNoEscapeChangesTheByte) {
+  for (int b = 0; b < 256; ++b) {
+    const std::string text(1, static_cast<char>(b));
+    const bool unchanged =
+        HtmlEscape(text) == text && HrefEscape(text) == text && QueryEncode(text, false) == text;
+    EXPECT_EQ(PassesEveryEscape(text), unchanged) << "byte " << b;
+  }
+  EXPECT_TRUE(PassesEveryEscape("10.0.0.7"));
+  EXPECT_FALSE(PassesEveryEscape("10.0.0.7 x"));
 }
 
 TEST(Escape, EachContextKeepsTextInsideIt) {

@@ -12,9 +12,9 @@
 //   only the current stamp's lines need to be held.
 //
 // A tailored collation, a line with any other byte, a stamp lower than the
-// one before, or a line held first (HoldFirst) gives the bounded way up; the caller then counts again
-// from the start with collation keys, which give the same visits for any
-// log.
+// one before, or a line held first (HoldFirst) gives the bounded way up;
+// the caller then counts again from the start with collation keys, which
+// give the same visits for any log.
 #pragma once
 
 #include <string>
@@ -30,14 +30,14 @@ struct DistinctVisits {
   enum class Way { Bounded, GivenUp, Keyed };
   const platform::CollationKeys* collation = nullptr;
   Way way = Way::Keyed;
-  bool started = false;                         // a stamp is current
-  std::string stamp;                            // the current time stamp, lower-cased
-  std::vector<std::string> at_stamp;  // its lines, lower-cased: the first `held`
-  std::vector<size_t> at_stamp_hashes;  // and their hashes
+  bool started = false;                  // a stamp is current
+  std::string stamp;                     // the current time stamp, lower-cased
+  std::vector<std::string> at_stamp;     // its lines, lower-cased: the first `held`
+  std::vector<size_t> at_stamp_hashes;   // and their hashes
   size_t held = 0;
   std::unordered_set<std::string> many;  // its lines instead, when it has very many
   std::string lowered;                   // the line at hand, lower-cased
-  std::unordered_set<std::string> keys;         // collation keys, when not bounded
+  std::unordered_set<std::string> keys;  // collation keys, on the keyed way
 };
 
 // Starts the bounded way, or gives it up at once where the collation does

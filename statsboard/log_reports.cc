@@ -1,7 +1,7 @@
 #include "statsboard/log_reports.h"
 
-#include <string>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "cgitools/escape.h"
@@ -31,23 +31,6 @@ const char* const kTableHead[] = {
 
 bool GetField(const Viewer& v, std::string_view name, std::string& value) {
   return cgitools::GetFieldValue(v.RequestData, name, value, cgitools::Quoting::Quoted);
-}
-
-// Bytes that every escape of a visitor address leaves as they are.
-struct PlainBytes {
-  bool plain[256] = {};
-  constexpr PlainBytes() {
-    for (int c = 0x21; c < 0x7F; ++c) plain[c] = true;
-    for (int c = 0x80; c < 0x100; ++c) plain[c] = true;
-    for (unsigned char c : std::string_view("\"#%&'+<=>`")) plain[c] = false;
-  }
-};
-constexpr PlainBytes kPlainBytes;
-
-bool IsPlain(std::string_view text) {
-  for (char c : text)
-    if (!kPlainBytes.plain[static_cast<unsigned char>(c)]) return false;
-  return true;
 }
 
 // The page cells of a log table repeat with the few page references of a
@@ -120,7 +103,7 @@ void AppendVisitorLink(LogRows& rows, std::string& row, std::string_view line) {
   std::string_view visitor = VisitorAddress(line);
   if (visitor.empty()) return;
   row += rows.visitor_link_start;
-  if (IsPlain(visitor)) {
+  if (cgitools::PassesEveryEscape(visitor)) {
     row += visitor;
     row += '>';
     row += visitor;
@@ -135,7 +118,7 @@ void AppendVisitorLink(LogRows& rows, std::string& row, std::string_view line) {
 // The date cell's "yyyy/mm/dd" and the time cell's "hh:mm:ss".
 void AppendStampCells(std::string& row, std::string_view line) {
   constexpr std::string_view kBetween = "</td>\r\n<td width=20% align=center><font size=-1>";
-  if (line.size() >= 14 && IsPlain(line.substr(0, 14))) {
+  if (line.size() >= 14 && cgitools::PassesEveryEscape(line.substr(0, 14))) {
     // The usual line: fourteen characters that need no escape, copied
     // into place at once.
     const char* s = line.data();
@@ -148,11 +131,7 @@ void AppendStampCells(std::string& row, std::string_view line) {
   }
   // The time stamp's characters are log text like the rest of the line.
   auto at = [line, &row](size_t first, size_t count) {
-    std::string_view text = Characters(line, first, count);
-    if (IsPlain(text))
-      row += text;
-    else
-      row += cgitools::HtmlEscape(text);
+    row += cgitools::HtmlEscape(Characters(line, first, count));
   };
   // A piece of first_count characters and two of two, joined by separator.
   auto stamp_cell = [&](size_t first, size_t first_count, char separator) {
