@@ -79,4 +79,18 @@ std::string QueryEncode(std::string_view text, bool blank_as_plus) {
   return out;
 }
 
+std::string PathEncode(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char ch : text) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    if (IsControl(c) || c == '%' || c == '&' || c == '#' || c == '?' || c == '"' || c == '\'' ||
+        c == '<' || c == '>')
+      AppendPercent(out, c);
+    else
+      out += ch;
+  }
+  return out;
+}
+
 }  // namespace cgitools

@@ -25,4 +25,10 @@ bool PassesEveryEscape(std::string_view text);
 // blank_as_plus is set, and left as it is otherwise.
 std::string QueryEncode(std::string_view text, bool blank_as_plus);
 
+// A URL path taken from the request (SCRIPT_NAME) that goes into a quoted
+// src value and into page text: % & # ? " ' < > and control bytes are
+// percent-encoded, so it can neither end the attribute nor start a query
+// or add a field; "/", blanks and every other byte stay.
+std::string PathEncode(std::string_view text);
+
 }  // namespace cgitools

@@ -15,6 +15,7 @@ TEST(Escape, OrdinaryTextPassesUnchanged) {
   }
   EXPECT_EQ(QueryEncode("Times New Roman", true), "Times+New+Roman");
   EXPECT_EQ(QueryEncode("10.0.0.7", false), "10.0.0.7");
+  EXPECT_EQ(PathEncode("/cgi-bin/my site/+x=y_~/"), "/cgi-bin/my site/+x=y_~/");
 }
 
 // The shortcut for text that no escape changes agrees with the escapes,
@@ -38,6 +39,7 @@ TEST(Escape, EachContextKeepsTextInsideIt) {
   EXPECT_EQ(QueryEncode("a&b=c#d+e%f\"g'h<i>j\x01k l", true),
             "a%26b%3Dc%23d%2Be%25f%22g%27h%3Ci%3Ej%01k+l");
   EXPECT_EQ(QueryEncode("k l", false), "k l");
+  EXPECT_EQ(PathEncode("/a\"b'c<d>e&f#g?h%i\x7Fj\tk/"), "/a%22b%27c%3Cd%3Ee%26f%23g%3Fh%25i%7Fj%09k/");
 }
 
 }  // namespace

@@ -15,9 +15,13 @@ std::string QueryValue(std::string_view value) {
 }
 
 // The directory of the builder's URL, with its "/"; empty without one.
+// SCRIPT_NAME comes from the request's path, so it is encoded like the
+// values: it stays inside the src attribute, and the only "&" characters
+// that WrapAtAmpersands sees are the ones between the fields.
 std::string ScriptUrlDirectory(const std::string& script_name) {
   size_t slash = script_name.rfind('/');
-  return slash == std::string::npos ? std::string() : script_name.substr(0, slash + 1);
+  if (slash == std::string::npos) return std::string();
+  return cgitools::PathEncode(std::string_view(script_name).substr(0, slash + 1));
 }
 
 // The field's value as it came, also when empty; fallback when absent.

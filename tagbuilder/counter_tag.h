@@ -5,9 +5,9 @@
 // "page=" and the page value, then "&name=value" for charlength and
 // leadingchar when not empty, then either "&style=" and the style value
 // (any style but "0") or the font fields that are not empty, in a fixed
-// order. Each value is query-encoded with a blank written as "+", so a value
-// cannot add a field or leave the src attribute; plain values read as they
-// were typed.
+// order. Each value is query-encoded with a blank written as "+", and the
+// directory is path-encoded, so neither can add a field or leave the src
+// attribute; plain values and paths read as they were typed.
 #pragma once
 
 #include <string>

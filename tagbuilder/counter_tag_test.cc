@@ -103,6 +103,32 @@ TEST(BuildCounterTag, ValuesCannotChangeTheQueryOrLeaveTheAttribute) {
   }
 }
 
+TEST(BuildCounterTag, ScriptDirectoryCannotLeaveTheAttributeOrAddAField) {
+  const std::string p60(60, 'p');
+  struct {
+    const char* script_name;
+    std::string request;
+    std::string url;
+    std::string shown;
+  } cases[] = {
+      {"/a\"><script>x</script>/b.exe", "", "/a%22%3E%3Cscript%3Ex%3C/script%3E/counter.exe?page=sample",
+       "/a%22%3E%3Cscript%3Ex%3C/script%3E/counter.exe?page=sample"},
+      {"/it's/b.exe", "", "/it%27s/counter.exe?page=sample", "/it%27s/counter.exe?page=sample"},
+      {"/x?y#z/b.exe", "", "/x%3Fy%23z/counter.exe?page=sample", "/x%3Fy%23z/counter.exe?page=sample"},
+      // Only the last "/" ends the directory; what follows it is dropped.
+      {"/d/b\"x.exe", "", "/d/counter.exe?page=sample", "/d/counter.exe?page=sample"},
+      // An "&" of the directory is no place to break the shown URL at.
+      {"/a&b/b.exe", "page=" + p60 + "&charlength=6", "/a%26b/counter.exe?page=" + p60 + "&charlength=6",
+       "/a%26b/counter.exe?page=" + p60 + "&<br>charlength=6"},
+      // Blanks stay: only the query writes them as "+".
+      {"/my site/b.exe", "page=a+b", "/my site/counter.exe?page=a+b", "/my site/counter.exe?page=a+b"},
+  };
+  for (const auto& c : cases) {
+    Builder b = Built(c.script_name, c.request);
+    EXPECT_EQ(b.CounterTag, Fragment(c.url, c.shown)) << c.script_name;
+  }
+}
+
 TEST(BuildCounterTag, LongUrlsAreWrappedInTheTextOnly) {
   // 21 characters before the page value.
   const std::string front = "/cgi-bin/counter.exe?page=";

@@ -143,6 +143,15 @@ TEST_P(HostileBuilder, EveryFieldStaysText) {
   ExpectOnlyText("style=0&" + all);  // the font fields go into the tag only with style 0
 }
 
+TEST_P(HostileBuilder, ScriptNameStaysInTheCounterUrl) {
+  auto env = builder.Env("GET", std::string("/cgi-bin/") + GetParam() + "/build.exe");
+  env["QUERY_STRING"] = "page=home";
+  auto result = builder.site.Run(env);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(result.page.ends_with("</html>\r\n")) << result.page;
+  EXPECT_EQ(Intrusions(result.page, kBuilderElements), "") << result.page;
+}
+
 INSTANTIATE_TEST_SUITE_P(Payloads, HostileBuilder, ::testing::ValuesIn(kPayloads));
 
 }  // namespace
