@@ -1,9 +1,15 @@
 #include "statsboard/hourly_stats.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <map>
+#include <random>
+#include <unicode/ucol.h>
 #include <utility>
 
+#include "platform/collation.h"
+#include "platform/text.h"
 #include "statsboard/report_fixture.h"
 
 namespace statsboard {
@@ -121,6 +127,119 @@ TEST_F(HourlyStats, WhereDigitsCompareByValueALeadingZeroHidesTheDaysLine) {
                                 "20240301111500 a;1.2.3.4;\r\n");
   if (saved) setenv("LC_ALL", restore.c_str(), 1); else unsetenv("LC_ALL");
   EXPECT_EQ(page, ExpectedTable("20240229", "20240301", {{11, {0, 1}}}));
+}
+
+// The table as the plain algorithm gives it: every log line added in turn
+// to a list that drops a line the collator calls equal to one it holds,
+// whatever its day, then the held lines of the two days counted by hour.
+Counts NaiveCounts(const std::vector<std::string>& log) {
+  platform::CollationKeys collation;
+  auto* collator = static_cast<const UCollator*>(collation.collator);
+  auto wide = [](const std::string& text) {
+    std::u16string result;
+    for (unsigned char c : text) result += static_cast<char16_t>(c);
+    return result;
+  };
+  std::vector<std::u16string> held_wide;
+  std::vector<std::string> held;
+  for (const std::string& line : log) {
+    std::u16string w = wide(line);
+    bool equal = false;
+    for (const std::u16string& h : held_wide)
+      equal = equal || ucol_strcoll(collator, h.data(), static_cast<int32_t>(h.size()), w.data(),
+                                    static_cast<int32_t>(w.size())) == UCOL_EQUAL;
+    if (equal) continue;
+    held_wide.push_back(w);
+    held.push_back(line);
+  }
+  Counts counts;
+  for (const std::string& line : held) {
+    std::string day = line.substr(0, 8);
+    if (day != "20240229" && day != "20240301") continue;
+    auto hour = platform::StrToInt(line.size() > 8 ? line.substr(8, 2) : "");
+    if (!hour || *hour < 0 || *hour > 23) continue;
+    (day == "20240229" ? counts[*hour].first : counts[*hour].second)++;
+  }
+  return counts;
+}
+
+// Small random logs of lines that collate equal in many ways: letter case,
+// accents, ignorable control bytes (NUL included), a superscript two, a
+// leading zero, short lines, and lines of the two days out of time order.
+// Half of them are printable ASCII only, and some keep their stamps in
+// order, so the bounded way has logs to count and logs to give up on.
+std::vector<std::string> RandomLog(std::mt19937& random) {
+  auto pick = [&random](const std::vector<std::string>& choices) {
+    return choices[std::uniform_int_distribution<size_t>(0, choices.size() - 1)(random)];
+  };
+  auto chance = [&random](int percent) {
+    return std::uniform_int_distribution<int>(0, 99)(random) < percent;
+  };
+  const bool printable = chance(50);
+  std::vector<std::string> days = {"20240301", "20240229", "20240228", "20240302",
+                                   "020240301", "2024030", ""};
+  std::vector<std::string> pages = {"home", "HOME", "cafe", "ss", "i", "I", "a-b", "ab", ""};
+  if (!printable) {
+    days.insert(days.end(), {"\x01" "20240301", "\xB2" "0240301", std::string("2024\0" "0229", 8)});
+    pages.insert(pages.end(), {"caf\xE9", "CAF\xC9", "\xDF"});
+  }
+  const std::vector<std::string> hours = {"14", "07", " 7", "+7", "24", "xx", "-1", "00", "23"};
+  const std::vector<std::string> visitors = {"10.0.0.1;", "10.0.0.1", "10.0.0.15;", "", ";"};
+  std::vector<std::string> log;
+  const int lines = std::uniform_int_distribution<int>(0, 14)(random);
+  for (int i = 0; i < lines; ++i) {
+    std::string line;
+    if (!log.empty() && chance(35)) {
+      // A repeat, perhaps in other letters, with a leading zero more or less,
+      // or with an ignorable byte.
+      line = pick(log);
+      if (chance(50))
+        for (char& c : line)
+          if (std::isalpha(static_cast<unsigned char>(c)) && c < 0x7F && chance(50)) c ^= 0x20;
+      if (chance(15)) line = line.rfind('0', 0) == 0 ? line.substr(1) : "0" + line;
+      if (!printable && chance(30))
+        line.insert(std::uniform_int_distribution<size_t>(0, line.size())(random), 1, '\x01');
+    } else {
+      line = pick(days) + pick(hours) + pick({"0000", "3005", "30"}) + pick({" ", ";", "X"}) +
+             pick(pages) + ";" + pick(visitors);
+      if (chance(10)) line.resize(std::uniform_int_distribution<size_t>(0, line.size())(random));
+    }
+    log.push_back(line);
+  }
+  if (chance(40))
+    std::stable_sort(log.begin(), log.end(), [](const std::string& a, const std::string& b) {
+      return a.substr(0, 14) < b.substr(0, 14);
+    });
+  return log;
+}
+
+std::string LogText(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+// The streamed count with its shortcuts gives the table of the plain
+// algorithm, under the plain collation and under collations that call
+// other texts equal.
+TEST_F(HourlyStats, CountsAsAListOfEveryDistinctLineWould) {
+  // Puts LC_ALL back however the test ends.
+  struct SavedLocale {
+    const char* saved = std::getenv("LC_ALL");
+    std::string value = saved ? saved : "";
+    ~SavedLocale() { saved ? setenv("LC_ALL", value.c_str(), 1) : unsetenv("LC_ALL"); }
+  } saved_locale;
+  std::mt19937 random(20240301);
+  for (const char* locale : {"C", "tr_TR", "da_DK", "th_TH", "und-u-kn", "en-u-ka-shifted"}) {
+    setenv("LC_ALL", locale, 1);
+    for (int round = 0; round < 250; ++round) {
+      const std::vector<std::string> log = RandomLog(random);
+      out.buffer.clear();
+      const std::string page = Show(LogText(log));
+      ASSERT_EQ(page, ExpectedTable("20240229", "20240301", NaiveCounts(log)))
+          << locale << " log:\n" << LogText(log);
+    }
+  }
 }
 
 }  // namespace
