@@ -89,9 +89,10 @@ bool IsMultipartRequest(Toolkit& cgi) {
   const std::string type = GetEnvVar("CONTENT_TYPE");
   const std::string lower = platform::LowerCase(type);
   if (!Contains(lower, "multipart/form")) return false;
-  // Found in the lower-cased copy, taken from the variable's own text.
-  if (Contains(lower, kBoundaryKey))
-    cgi.Boundary = type.substr(type.size() - CutAfterKey(lower, kBoundaryKey).size());
+  // The test ignores case, but the cut looks for the key in the variable's
+  // own text: a "BOUNDARY=" in capitals is not found there, and the cut then
+  // drops only as many characters as the key has.
+  if (Contains(lower, kBoundaryKey)) cgi.Boundary = CutAfterKey(type, kBoundaryKey);
   return true;
 }
 

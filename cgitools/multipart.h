@@ -22,7 +22,9 @@ namespace cgitools {
 
 // Whether CONTENT_TYPE names a multipart form. Sets Boundary to the text
 // after "boundary=" less its first character (the delimiter lines hold it
-// as a substring), or empties it when there is no "boundary=".
+// as a substring), or empties it when there is no "boundary=" in any case.
+// Only the test for the key ignores case; the cut is made in the variable's
+// own text.
 bool IsMultipartRequest(Toolkit& cgi);
 
 // The request data of a multipart body. Ends the run with the error page

@@ -23,7 +23,11 @@ TEST(IsMultipartRequest, FlagAndBoundaryFromTheContentType) {
       {"multipart/form-data; boundary=AaB03x", true, "aB03x"},
       {"multipart/form-data; boundary=\"AaB03x\"", true, "AaB03x\""},
       {"multipart/form-data; boundary=AaB03x; charset=utf-8", true, "aB03x; charset=utf-8"},
-      {"Multipart/Form-Data; BOUNDARY=XyZ", true, "yZ"},
+      {"Multipart/Form-Data; boundary=XyZ", true, "yZ"},
+      // The key is looked for in the variable's own text, where a key in
+      // capitals is not found: the cut then drops the first nine characters.
+      {"Multipart/Form-Data; BOUNDARY=XyZ", true, "/Form-Data; BOUNDARY=XyZ"},
+      {"multipart/form-data; Boundary=AaB03x", true, "/form-data; Boundary=AaB03x"},
       {"multipart/form-data", true, ""},
       {"multipart/form-data; boundary=", true, ""},
       {"multipart/form-data; boundary=x", true, ""},
@@ -253,6 +257,8 @@ TEST_F(Decode, ContentTypesThatBreakTheBoundary) {
   const std::string body = Lines({"--AaB03x", Field("v"), "", "x", "--AaB03x--"});
   EXPECT_EQ(Run("multipart/form-data; boundary=\"AaB03x\"", body), kMimeError);
   EXPECT_EQ(Run("multipart/form-data; boundary=AaB03x; charset=utf-8", body), kMimeError);
+  EXPECT_EQ(Run("multipart/form-data; BOUNDARY=AaB03x", body), kMimeError);
+  EXPECT_EQ(Run("MULTIPART/FORM-DATA; boundary=AaB03x", body), "v=x&");
   // Without a boundary only a first line holding "--" passes, and ends it.
   EXPECT_EQ(Run("multipart/form-data", body), "");
   EXPECT_EQ(Run("multipart/form-data", "AaB03x\r\n" + body), kMimeError);
