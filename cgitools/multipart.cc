@@ -129,11 +129,20 @@ std::string NewUploadFileName(Toolkit& cgi) {
 }
 
 void SaveFilePart(Toolkit& cgi, std::string_view body, size_t& position) {
+  size_t no_end_from = std::string_view::npos;
+  SaveFilePart(cgi, body, position, no_end_from);
+}
+
+void SaveFilePart(Toolkit& cgi, std::string_view body, size_t& position, size_t& no_end_from) {
   while (!ReadBodyLine(body, position).empty()) {
   }
   const size_t start = position;
+  if (start >= no_end_from) return;
   const size_t end = FindContentEnd(body, start, cgi.Boundary);
-  if (end == std::string_view::npos) return;
+  if (end == std::string_view::npos) {
+    no_end_from = start;
+    return;
+  }
   // The file is created only under a free name; a name that another run
   // took after the test is taken by the next test too, which moves on.
   const std::string_view content = body.substr(start, end - start);
@@ -146,6 +155,7 @@ std::string DecodeMultipart(Toolkit& cgi, std::string_view body) {
   const std::string closing = cgi.Boundary + "--";
   std::string data;
   size_t position = 0;
+  size_t no_end_from = std::string_view::npos;
   std::string line = ReadBodyLine(body, position);
   while (!Contains(line, closing)) {
     if (!Contains(line, cgi.Boundary)) ShowErrorPage(cgi, kMimeError, true, true);
@@ -154,7 +164,7 @@ std::string DecodeMultipart(Toolkit& cgi, std::string_view body) {
     std::string rest = CutAfterKey(line, kNameKey);
     if (Contains(rest, kFileMark)) {
       data += std::string(kFileNameKey) + Unquote(CutAfterKey(rest, kFileNameKey)) + "&";
-      SaveFilePart(cgi, body, position);
+      SaveFilePart(cgi, body, position, no_end_from);
       line = ReadBodyLine(body, position);
       continue;
     }

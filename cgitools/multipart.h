@@ -48,6 +48,13 @@ std::string ReadBodyLine(std::string_view body, size_t& position);
 // nothing and leaves position on the content when no delimiter line follows.
 void SaveFilePart(Toolkit& cgi, std::string_view body, size_t& position);
 
+// The same for the file parts of one body in turn. no_end_from carries from
+// one part to the next the place from which a search found no delimiter line
+// (npos until then): nothing lies behind it, so a later part that starts
+// there is not searched again, and a body of many file parts without a
+// delimiter line after them costs one search instead of one per part.
+void SaveFilePart(Toolkit& cgi, std::string_view body, size_t& position, size_t& no_end_from);
+
 // The first upload file name under which nothing exists yet; also kept in
 // UploadFileName.
 std::string NewUploadFileName(Toolkit& cgi);

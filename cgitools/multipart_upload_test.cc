@@ -152,6 +152,38 @@ TEST_F(Upload, NoDelimiterAfterTheContentSavesNothing) {
   }
 }
 
+// Content with no delimiter line anywhere behind it: the first search finds
+// nothing and says from where, and a later part that starts behind that
+// place saves nothing without being searched again. A body of many such
+// parts, each with a content line that holds the boundary so that decoding
+// goes on, therefore decodes in one pass over it instead of one per part.
+TEST_F(Upload, ContentWithoutDelimiterBehindItIsSearchedOnce) {
+  const std::string part =
+      "Content-Disposition: form-data; name=\"f\"; filename=\"a\"\n\naB03x\n";
+  size_t position = 0, no_end_from = std::string_view::npos;
+  const std::string two = part + part;
+  SaveFilePart(cgi, two, position, no_end_from);
+  EXPECT_EQ(no_end_from, part.find("aB03x"));
+  EXPECT_EQ(position, no_end_from);
+  position = part.size();
+  SaveFilePart(cgi, two, position, no_end_from);
+  EXPECT_EQ(position, part.size() + part.find("aB03x"));
+  EXPECT_EQ(no_end_from, part.find("aB03x"));
+  EXPECT_EQ(FilesInTemp(), 0u);
+
+  // The last content line is the closing delimiter line itself: a line read
+  // as a part's header line is lower-cased and no longer holds the boundary.
+  constexpr int kParts = 100000;
+  std::string body = "--AaB03x\n", data;
+  for (int i = 0; i < kParts; ++i) {
+    body += part;
+    data += "filename=a&";
+  }
+  body.replace(body.size() - 6, 6, "--AaB03x--\n");
+  EXPECT_EQ(DecodeMultipart(cgi, body), data);
+  EXPECT_EQ(FilesInTemp(), 0u);
+}
+
 // A body cut short at any length ends the run with the error page; only a
 // body that still holds the whole closing line gives request data.
 TEST_F(Upload, EveryTruncationEndsWithTheErrorPageOrTheWholeData) {
