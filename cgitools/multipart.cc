@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <string.h>
 
 #include "cgitools/error_page.h"
 #include "platform/text.h"
@@ -21,9 +22,11 @@ constexpr std::string_view kUploadFolder = "/temp/~cgifile.";
 constexpr std::string_view kMimeError = "Mime encoding error!";
 constexpr size_t kWindowStep = 256;
 
-// Whether key occurs in text; an empty key never does.
+// Whether key occurs in text; an empty key never does. The boundary comes
+// from the client and may be kilobytes long; memmem's search stays linear in
+// the line where a plain one may compare most of the boundary at every byte.
 bool Contains(std::string_view text, std::string_view key) {
-  return !key.empty() && text.find(key) != std::string_view::npos;
+  return !key.empty() && ::memmem(text.data(), text.size(), key.data(), key.size()) != nullptr;
 }
 
 // Removes everything up to and including key and one character more (the

@@ -264,6 +264,20 @@ TEST_F(Decode, ContentTypesThatBreakTheBoundary) {
   EXPECT_EQ(Run("multipart/form-data", "AaB03x\r\n" + body), kMimeError);
 }
 
+// A boundary as long as a request header allows, in lines that almost hold
+// it: only a whole boundary ends a value, with text around it or without,
+// and a 16 MB line of near misses is read in one pass over it.
+TEST_F(Decode, LongBoundaryCountsOnlyWhole) {
+  const std::string boundary = std::string(8000, 'a') + "b";
+  const std::string type = "multipart/form-data; boundary=x" + boundary;
+  const std::string near_misses(16 << 20, 'a');
+  const std::string cut_short = "--x" + boundary.substr(0, boundary.size() - 1) + "c";
+  const std::string body =
+      Lines({"--x" + boundary, Field("v"), "", near_misses, cut_short,
+             "text before --x" + boundary + " and after", Field("w"), "", boundary + "--"});
+  EXPECT_EQ(Run(type, body), "v=" + near_misses + cut_short + "&w=&");
+}
+
 TEST_F(Decode, ValuesReadBackThroughFieldLookup) {
   std::string data = Run(kType, Lines({"--AaB03x", Field("a"), "", "x&y", "--AaB03x", Field("b"),
                                        "", "1+2", "--AaB03x--"}));
