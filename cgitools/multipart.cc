@@ -52,6 +52,25 @@ std::string HexNumber(uint64_t n) {
   return text;
 }
 
+// Where the search for a free upload name starts: at the number of the name
+// this run chose last, when it has one under the same stem, else at 1. The
+// names below it were taken when they were tested, so a body of many file
+// parts does not test them all again for every part, which made the time
+// grow with the square of the parts; a name below it that another process
+// frees during the run is left for later runs.
+uint64_t FirstNumberToTest(std::string_view last, std::string_view stem) {
+  if (!last.starts_with(stem)) return 1;
+  const std::string_view digits = last.substr(stem.size());
+  if (digits.size() < 3 || digits.size() > 15) return 1;
+  uint64_t n = 0;
+  for (char c : digits) {
+    if (c >= '0' && c <= '9') n = n * 16 + static_cast<uint64_t>(c - '0');
+    else if (c >= 'A' && c <= 'F') n = n * 16 + static_cast<uint64_t>(c - 'A' + 10);
+    else return 1;
+  }
+  return n == 0 ? 1 : n;
+}
+
 // The first place from start where the body holds CR LF "--", one byte of
 // any value and the boundary: the line end before the next delimiter line,
 // whose first boundary character the stored Boundary lacks.
@@ -122,7 +141,7 @@ std::string ReadBodyLine(std::string_view body, size_t& position) {
 
 std::string NewUploadFileName(Toolkit& cgi) {
   const std::string stem = cgi.TempFileRoot + std::string(kUploadFolder);
-  for (uint64_t n = 1;; ++n) {
+  for (uint64_t n = FirstNumberToTest(cgi.UploadFileName, stem);; ++n) {
     std::string name = stem + HexNumber(n);
     if (!platform::NameTaken(name)) {
       cgi.UploadFileName = name;

@@ -56,7 +56,8 @@ void SaveFilePart(Toolkit& cgi, std::string_view body, size_t& position);
 void SaveFilePart(Toolkit& cgi, std::string_view body, size_t& position, size_t& no_end_from);
 
 // The first upload file name under which nothing exists yet; also kept in
-// UploadFileName.
+// UploadFileName. The search starts at the name this run chose last, since
+// the names before it were taken already.
 std::string NewUploadFileName(Toolkit& cgi);
 
 }  // namespace cgitools

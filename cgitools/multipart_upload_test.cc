@@ -218,6 +218,33 @@ TEST_F(Upload, NamesCountInUpperCaseHexadecimal) {
   }
 }
 
+// Within a run the search for a free name goes on from the name chosen
+// last, so the parts of one body take consecutive numbers without every
+// earlier name being tested again for each part, and a name freed below it
+// during the run is not gone back to. A new run, or another TempFileRoot,
+// starts at 001 again.
+TEST_F(Upload, NameSearchGoesOnFromTheNameChosenLast) {
+  constexpr int kParts = 3000;
+  std::string body, data;
+  for (int i = 0; i < kParts; ++i) {
+    body += FilePart("a", std::to_string(i));
+    data += "filename=a&";
+  }
+  EXPECT_EQ(DecodeMultipart(cgi, body + kClosing), data);
+  EXPECT_EQ(FilesInTemp(), static_cast<size_t>(kParts));
+  EXPECT_EQ(Saved("001"), "0");
+  EXPECT_EQ(Saved("BB8"), "2999");
+
+  fs::remove(root + "/temp/~cgifile.002");
+  EXPECT_EQ(NewUploadFileName(cgi), root + "//temp/~cgifile.BB9");
+  EXPECT_EQ(NewUploadFileName(cgi), root + "//temp/~cgifile.BB9");
+  Toolkit next_run = NewToolkit(cgi.variant);
+  next_run.TempFileRoot = cgi.TempFileRoot;
+  EXPECT_EQ(NewUploadFileName(next_run), root + "//temp/~cgifile.002");
+  cgi.TempFileRoot = root + "/temp/../";
+  EXPECT_EQ(NewUploadFileName(cgi), root + "/temp/..//temp/~cgifile.002");
+}
+
 TEST_F(Upload, MissingTempFolderIsAnUnhandledFailure) {
   fs::remove(root + "/temp");
   try {
