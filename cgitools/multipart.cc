@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <string.h>
 
 #include "cgitools/error_page.h"
 #include "platform/text.h"
@@ -21,9 +22,11 @@ constexpr std::string_view kUploadFolder = "/temp/~cgifile.";
 constexpr std::string_view kMimeError = "Mime encoding error!";
 constexpr size_t kWindowStep = 256;
 
-// Whether key occurs in text; an empty key never does.
+// Whether key occurs in text; an empty key never does. The boundary comes
+// from the client and may be kilobytes long; memmem's search stays linear in
+// the line where a plain one may compare most of the boundary at every byte.
 bool Contains(std::string_view text, std::string_view key) {
-  return !key.empty() && text.find(key) != std::string_view::npos;
+  return !key.empty() && ::memmem(text.data(), text.size(), key.data(), key.size()) != nullptr;
 }
 
 // Removes everything up to and including key and one character more (the
@@ -47,6 +50,25 @@ std::string HexNumber(uint64_t n) {
   char text[24];
   std::snprintf(text, sizeof text, "%03llX", static_cast<unsigned long long>(n));
   return text;
+}
+
+// Where the search for a free upload name starts: at the number of the name
+// this run chose last, when it has one under the same stem, else at 1. The
+// names below it were taken when they were tested, so a body of many file
+// parts does not test them all again for every part, which made the time
+// grow with the square of the parts; a name below it that another process
+// frees during the run is left for later runs.
+uint64_t FirstNumberToTest(std::string_view last, std::string_view stem) {
+  if (!last.starts_with(stem)) return 1;
+  const std::string_view digits = last.substr(stem.size());
+  if (digits.size() < 3 || digits.size() > 15) return 1;
+  uint64_t n = 0;
+  for (char c : digits) {
+    if (c >= '0' && c <= '9') n = n * 16 + static_cast<uint64_t>(c - '0');
+    else if (c >= 'A' && c <= 'F') n = n * 16 + static_cast<uint64_t>(c - 'A' + 10);
+    else return 1;
+  }
+  return n == 0 ? 1 : n;
 }
 
 // The first place from start where the body holds CR LF "--", one byte of
@@ -89,9 +111,10 @@ bool IsMultipartRequest(Toolkit& cgi) {
   const std::string type = GetEnvVar("CONTENT_TYPE");
   const std::string lower = platform::LowerCase(type);
   if (!Contains(lower, "multipart/form")) return false;
-  // Found in the lower-cased copy, taken from the variable's own text.
-  if (Contains(lower, kBoundaryKey))
-    cgi.Boundary = type.substr(type.size() - CutAfterKey(lower, kBoundaryKey).size());
+  // The test ignores case, but the cut looks for the key in the variable's
+  // own text: a "BOUNDARY=" in capitals is not found there, and the cut then
+  // drops only as many characters as the key has.
+  if (Contains(lower, kBoundaryKey)) cgi.Boundary = CutAfterKey(type, kBoundaryKey);
   return true;
 }
 
@@ -118,7 +141,7 @@ std::string ReadBodyLine(std::string_view body, size_t& position) {
 
 std::string NewUploadFileName(Toolkit& cgi) {
   const std::string stem = cgi.TempFileRoot + std::string(kUploadFolder);
-  for (uint64_t n = 1;; ++n) {
+  for (uint64_t n = FirstNumberToTest(cgi.UploadFileName, stem);; ++n) {
     std::string name = stem + HexNumber(n);
     if (!platform::NameTaken(name)) {
       cgi.UploadFileName = name;
@@ -128,11 +151,20 @@ std::string NewUploadFileName(Toolkit& cgi) {
 }
 
 void SaveFilePart(Toolkit& cgi, std::string_view body, size_t& position) {
+  size_t no_end_from = std::string_view::npos;
+  SaveFilePart(cgi, body, position, no_end_from);
+}
+
+void SaveFilePart(Toolkit& cgi, std::string_view body, size_t& position, size_t& no_end_from) {
   while (!ReadBodyLine(body, position).empty()) {
   }
   const size_t start = position;
+  if (start >= no_end_from) return;
   const size_t end = FindContentEnd(body, start, cgi.Boundary);
-  if (end == std::string_view::npos) return;
+  if (end == std::string_view::npos) {
+    no_end_from = start;
+    return;
+  }
   // The file is created only under a free name; a name that another run
   // took after the test is taken by the next test too, which moves on.
   const std::string_view content = body.substr(start, end - start);
@@ -145,6 +177,7 @@ std::string DecodeMultipart(Toolkit& cgi, std::string_view body) {
   const std::string closing = cgi.Boundary + "--";
   std::string data;
   size_t position = 0;
+  size_t no_end_from = std::string_view::npos;
   std::string line = ReadBodyLine(body, position);
   while (!Contains(line, closing)) {
     if (!Contains(line, cgi.Boundary)) ShowErrorPage(cgi, kMimeError, true, true);
@@ -153,7 +186,7 @@ std::string DecodeMultipart(Toolkit& cgi, std::string_view body) {
     std::string rest = CutAfterKey(line, kNameKey);
     if (Contains(rest, kFileMark)) {
       data += std::string(kFileNameKey) + Unquote(CutAfterKey(rest, kFileNameKey)) + "&";
-      SaveFilePart(cgi, body, position);
+      SaveFilePart(cgi, body, position, no_end_from);
       line = ReadBodyLine(body, position);
       continue;
     }

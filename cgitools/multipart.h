@@ -22,7 +22,9 @@ namespace cgitools {
 
 // Whether CONTENT_TYPE names a multipart form. Sets Boundary to the text
 // after "boundary=" less its first character (the delimiter lines hold it
-// as a substring), or empties it when there is no "boundary=".
+// as a substring), or empties it when there is no "boundary=" in any case.
+// Only the test for the key ignores case; the cut is made in the variable's
+// own text.
 bool IsMultipartRequest(Toolkit& cgi);
 
 // The request data of a multipart body. Ends the run with the error page
@@ -46,8 +48,16 @@ std::string ReadBodyLine(std::string_view body, size_t& position);
 // nothing and leaves position on the content when no delimiter line follows.
 void SaveFilePart(Toolkit& cgi, std::string_view body, size_t& position);
 
+// The same for the file parts of one body in turn. no_end_from carries from
+// one part to the next the place from which a search found no delimiter line
+// (npos until then): nothing lies behind it, so a later part that starts
+// there is not searched again, and a body of many file parts without a
+// delimiter line after them costs one search instead of one per part.
+void SaveFilePart(Toolkit& cgi, std::string_view body, size_t& position, size_t& no_end_from);
+
 // The first upload file name under which nothing exists yet; also kept in
-// UploadFileName.
+// UploadFileName. The search starts at the name this run chose last, since
+// the names before it were taken already.
 std::string NewUploadFileName(Toolkit& cgi);
 
 }  // namespace cgitools

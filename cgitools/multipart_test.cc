@@ -23,7 +23,11 @@ TEST(IsMultipartRequest, FlagAndBoundaryFromTheContentType) {
       {"multipart/form-data; boundary=AaB03x", true, "aB03x"},
       {"multipart/form-data; boundary=\"AaB03x\"", true, "AaB03x\""},
       {"multipart/form-data; boundary=AaB03x; charset=utf-8", true, "aB03x; charset=utf-8"},
-      {"Multipart/Form-Data; BOUNDARY=XyZ", true, "yZ"},
+      {"Multipart/Form-Data; boundary=XyZ", true, "yZ"},
+      // The key is looked for in the variable's own text, where a key in
+      // capitals is not found: the cut then drops the first nine characters.
+      {"Multipart/Form-Data; BOUNDARY=XyZ", true, "/Form-Data; BOUNDARY=XyZ"},
+      {"multipart/form-data; Boundary=AaB03x", true, "/form-data; Boundary=AaB03x"},
       {"multipart/form-data", true, ""},
       {"multipart/form-data; boundary=", true, ""},
       {"multipart/form-data; boundary=x", true, ""},
@@ -253,9 +257,25 @@ TEST_F(Decode, ContentTypesThatBreakTheBoundary) {
   const std::string body = Lines({"--AaB03x", Field("v"), "", "x", "--AaB03x--"});
   EXPECT_EQ(Run("multipart/form-data; boundary=\"AaB03x\"", body), kMimeError);
   EXPECT_EQ(Run("multipart/form-data; boundary=AaB03x; charset=utf-8", body), kMimeError);
+  EXPECT_EQ(Run("multipart/form-data; BOUNDARY=AaB03x", body), kMimeError);
+  EXPECT_EQ(Run("MULTIPART/FORM-DATA; boundary=AaB03x", body), "v=x&");
   // Without a boundary only a first line holding "--" passes, and ends it.
   EXPECT_EQ(Run("multipart/form-data", body), "");
   EXPECT_EQ(Run("multipart/form-data", "AaB03x\r\n" + body), kMimeError);
+}
+
+// A boundary as long as a request header allows, in lines that almost hold
+// it: only a whole boundary ends a value, with text around it or without,
+// and a 16 MB line of near misses is read in one pass over it.
+TEST_F(Decode, LongBoundaryCountsOnlyWhole) {
+  const std::string boundary = std::string(8000, 'a') + "b";
+  const std::string type = "multipart/form-data; boundary=x" + boundary;
+  const std::string near_misses(16 << 20, 'a');
+  const std::string cut_short = "--x" + boundary.substr(0, boundary.size() - 1) + "c";
+  const std::string body =
+      Lines({"--x" + boundary, Field("v"), "", near_misses, cut_short,
+             "text before --x" + boundary + " and after", Field("w"), "", boundary + "--"});
+  EXPECT_EQ(Run(type, body), "v=" + near_misses + cut_short + "&w=&");
 }
 
 TEST_F(Decode, ValuesReadBackThroughFieldLookup) {

@@ -152,6 +152,38 @@ TEST_F(Upload, NoDelimiterAfterTheContentSavesNothing) {
   }
 }
 
+// Content with no delimiter line anywhere behind it: the first search finds
+// nothing and says from where, and a later part that starts behind that
+// place saves nothing without being searched again. A body of many such
+// parts, each with a content line that holds the boundary so that decoding
+// goes on, therefore decodes in one pass over it instead of one per part.
+TEST_F(Upload, ContentWithoutDelimiterBehindItIsSearchedOnce) {
+  const std::string part =
+      "Content-Disposition: form-data; name=\"f\"; filename=\"a\"\n\naB03x\n";
+  size_t position = 0, no_end_from = std::string_view::npos;
+  const std::string two = part + part;
+  SaveFilePart(cgi, two, position, no_end_from);
+  EXPECT_EQ(no_end_from, part.find("aB03x"));
+  EXPECT_EQ(position, no_end_from);
+  position = part.size();
+  SaveFilePart(cgi, two, position, no_end_from);
+  EXPECT_EQ(position, part.size() + part.find("aB03x"));
+  EXPECT_EQ(no_end_from, part.find("aB03x"));
+  EXPECT_EQ(FilesInTemp(), 0u);
+
+  // The last content line is the closing delimiter line itself: a line read
+  // as a part's header line is lower-cased and no longer holds the boundary.
+  constexpr int kParts = 100000;
+  std::string body = "--AaB03x\n", data;
+  for (int i = 0; i < kParts; ++i) {
+    body += part;
+    data += "filename=a&";
+  }
+  body.replace(body.size() - 6, 6, "--AaB03x--\n");
+  EXPECT_EQ(DecodeMultipart(cgi, body), data);
+  EXPECT_EQ(FilesInTemp(), 0u);
+}
+
 // A body cut short at any length ends the run with the error page; only a
 // body that still holds the whole closing line gives request data.
 TEST_F(Upload, EveryTruncationEndsWithTheErrorPageOrTheWholeData) {
@@ -184,6 +216,33 @@ TEST_F(Upload, NamesCountInUpperCaseHexadecimal) {
     EXPECT_EQ(NewUploadFileName(cgi), root + "//temp/~cgifile." + name);
     EXPECT_EQ(cgi.UploadFileName, root + "//temp/~cgifile." + name);
   }
+}
+
+// Within a run the search for a free name goes on from the name chosen
+// last, so the parts of one body take consecutive numbers without every
+// earlier name being tested again for each part, and a name freed below it
+// during the run is not gone back to. A new run, or another TempFileRoot,
+// starts at 001 again.
+TEST_F(Upload, NameSearchGoesOnFromTheNameChosenLast) {
+  constexpr int kParts = 3000;
+  std::string body, data;
+  for (int i = 0; i < kParts; ++i) {
+    body += FilePart("a", std::to_string(i));
+    data += "filename=a&";
+  }
+  EXPECT_EQ(DecodeMultipart(cgi, body + kClosing), data);
+  EXPECT_EQ(FilesInTemp(), static_cast<size_t>(kParts));
+  EXPECT_EQ(Saved("001"), "0");
+  EXPECT_EQ(Saved("BB8"), "2999");
+
+  fs::remove(root + "/temp/~cgifile.002");
+  EXPECT_EQ(NewUploadFileName(cgi), root + "//temp/~cgifile.BB9");
+  EXPECT_EQ(NewUploadFileName(cgi), root + "//temp/~cgifile.BB9");
+  Toolkit next_run = NewToolkit(cgi.variant);
+  next_run.TempFileRoot = cgi.TempFileRoot;
+  EXPECT_EQ(NewUploadFileName(next_run), root + "//temp/~cgifile.002");
+  cgi.TempFileRoot = root + "/temp/../";
+  EXPECT_EQ(NewUploadFileName(cgi), root + "/temp/..//temp/~cgifile.002");
 }
 
 TEST_F(Upload, MissingTempFolderIsAnUnhandledFailure) {
