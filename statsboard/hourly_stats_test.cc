@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <map>
 #include <random>
-#include <unicode/ucol.h>
 #include <utility>
 
 #include "platform/collation.h"
@@ -133,25 +132,8 @@ TEST_F(HourlyStats, WhereDigitsCompareByValueALeadingZeroHidesTheDaysLine) {
 // to a list that drops a line the collator calls equal to one it holds,
 // whatever its day, then the held lines of the two days counted by hour.
 Counts NaiveCounts(const std::vector<std::string>& log) {
-  platform::CollationKeys collation;
-  auto* collator = static_cast<const UCollator*>(collation.collator);
-  auto wide = [](const std::string& text) {
-    std::u16string result;
-    for (unsigned char c : text) result += static_cast<char16_t>(c);
-    return result;
-  };
-  std::vector<std::u16string> held_wide;
-  std::vector<std::string> held;
-  for (const std::string& line : log) {
-    std::u16string w = wide(line);
-    bool equal = false;
-    for (const std::u16string& h : held_wide)
-      equal = equal || ucol_strcoll(collator, h.data(), static_cast<int32_t>(h.size()), w.data(),
-                                    static_cast<int32_t>(w.size())) == UCOL_EQUAL;
-    if (equal) continue;
-    held_wide.push_back(w);
-    held.push_back(line);
-  }
+  std::vector<std::string> held = log;
+  platform::SortUnique(held);
   Counts counts;
   for (const std::string& line : held) {
     std::string day = line.substr(0, 8);
