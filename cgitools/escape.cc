@@ -11,7 +11,36 @@ void AppendPercent(std::string& out, unsigned char c) {
   out += kHex[c & 15];
 }
 
-bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
+// A set of bytes to percent-encode: the control bytes and the given ones.
+struct EncodedBytes {
+  bool encoded[256] = {};
+  constexpr explicit EncodedBytes(std::string_view bytes) {
+    for (int c = 0; c < 0x20; ++c) encoded[c] = true;
+    encoded[0x7F] = true;
+    for (unsigned char c : bytes) encoded[c] = true;
+  }
+};
+// A query value: nothing in it may end the value, add a field or leave the
+// attribute.
+constexpr EncodedBytes kQueryBytes("%&=#+\"'<>");
+// A path: nothing in it may start a query or a fragment or leave the
+// attribute; "=" and "+" are ordinary there.
+constexpr EncodedBytes kPathBytes("%&#?\"'<>");
+
+std::string PercentEncode(std::string_view text, const EncodedBytes& set, bool blank_as_plus) {
+  std::string out;
+  out.reserve(text.size());
+  for (char ch : text) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    if (c == ' ' && blank_as_plus)
+      out += '+';
+    else if (set.encoded[c])
+      AppendPercent(out, c);
+    else
+      out += ch;
+  }
+  return out;
+}
 
 // The bytes that none of the escapes below changes.
 struct PlainBytes {
@@ -64,33 +93,9 @@ std::string HrefEscape(std::string_view text) {
 }
 
 std::string QueryEncode(std::string_view text, bool blank_as_plus) {
-  std::string out;
-  out.reserve(text.size());
-  for (char ch : text) {
-    unsigned char c = static_cast<unsigned char>(ch);
-    if (c == ' ' && blank_as_plus)
-      out += '+';
-    else if (IsControl(c) || c == '%' || c == '&' || c == '=' || c == '#' || c == '+' || c == '"' ||
-             c == '\'' || c == '<' || c == '>')
-      AppendPercent(out, c);
-    else
-      out += ch;
-  }
-  return out;
+  return PercentEncode(text, kQueryBytes, blank_as_plus);
 }
 
-std::string PathEncode(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char ch : text) {
-    unsigned char c = static_cast<unsigned char>(ch);
-    if (IsControl(c) || c == '%' || c == '&' || c == '#' || c == '?' || c == '"' || c == '\'' ||
-        c == '<' || c == '>')
-      AppendPercent(out, c);
-    else
-      out += ch;
-  }
-  return out;
-}
+std::string PathEncode(std::string_view text) { return PercentEncode(text, kPathBytes, false); }
 
 }  // namespace cgitools
