@@ -1,4 +1,5 @@
-// The local date as the eight digits yyyymmdd (TZ is honoured).
+// The clock and local dates and times as the data files write them (TZ is
+// honoured).
 #pragma once
 
 #include <ctime>
@@ -11,5 +12,7 @@ std::time_t Now();
 std::string DateKey(std::time_t t);
 // The calendar day before the local date of t.
 std::string PreviousDateKey(std::time_t t);
+// The local date and time of t as the fourteen digits yyyymmddhhmmss.
+std::string TimeStamp(std::time_t t);
 
 }  // namespace platform

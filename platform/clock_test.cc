@@ -13,6 +13,7 @@ TEST(Clock, DateKeysFollowTheLocalCalendar) {
   std::time_t t = 1709249400;
   EXPECT_EQ(DateKey(t), "20240301");
   EXPECT_EQ(PreviousDateKey(t), "20240229");
+  EXPECT_EQ(TimeStamp(t), "20240301003000");
   // 2023-01-01 10:00 UTC: the day before is in the previous year.
   EXPECT_EQ(PreviousDateKey(1672567200), "20221231");
   // The day after the switch to summer time (2024-03-31) at 00:30.

@@ -46,14 +46,17 @@ std::string FindIniString(std::string_view text, std::string_view section,
   return default_value;
 }
 
+std::string ReadIniText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  if (in) text << in.rdbuf();
+  return text.str();
+}
+
 std::string ReadIniString(const std::string& path, std::string_view section,
                           std::string_view key, const std::string& default_value,
                           size_t max_length) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return default_value;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return FindIniString(text.str(), section, key, default_value, max_length);
+  return FindIniString(ReadIniText(path), section, key, default_value, max_length);
 }
 
 }  // namespace platform

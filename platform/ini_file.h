@@ -14,7 +14,10 @@ std::string ReadIniString(const std::string& path, std::string_view section,
                           std::string_view key, const std::string& default_value,
                           size_t max_length);
 
-// The same over the file's text, for callers that hold it already.
+// The text of the INI file at path; empty when there is none.
+std::string ReadIniText(const std::string& path);
+
+// The same over the file's text, for callers that read several keys.
 std::string FindIniString(std::string_view text, std::string_view section,
                           std::string_view key, const std::string& default_value,
                           size_t max_length);

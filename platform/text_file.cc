@@ -4,18 +4,16 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <memory>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
-#include <utility>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
 
 #include "platform/failure.h"
+#include "platform/file_lock.h"
 
 namespace platform {
 
@@ -25,47 +23,17 @@ namespace {
   throw Failure("EFOpenError", "Cannot open file \"" + path + "\". " + why);
 }
 
-// An open descriptor that closes itself.
-struct Descriptor {
-  int fd = -1;
-  ~Descriptor() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
 // Opens path read-only and takes a shared lock, waiting up to kLockWait.
 void OpenLocked(const std::string& path, Descriptor& file) {
   file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (file.fd < 0) OpenFailure(path, std::strerror(errno));
-  auto deadline = std::chrono::steady_clock::now() + kLockWait;
-  while (::flock(file.fd, LOCK_SH | LOCK_NB) != 0) {
-    if (errno != EWOULDBLOCK && errno != EINTR) OpenFailure(path, std::strerror(errno));
-    if (std::chrono::steady_clock::now() >= deadline)
-      OpenFailure(path, "The file is locked by another process.");
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  if (!LockWithinWait(file.fd, LockKind::kShared))
+    OpenFailure(path, errno == EWOULDBLOCK ? "The file is locked by another process."
+                                           : std::strerror(errno));
 }
 
-// Reads up to limit bytes (or to the end when limit < 0), piece by piece.
-void ReadPieces(const std::string& path, int fd, off_t limit,
-                const std::function<void(std::string_view)>& on_piece) {
-  // Left uninitialised: zeroing it cost more than reading a small file.
-  constexpr size_t kPiece = 256 * 1024;
-  std::unique_ptr<char[]> buffer(new char[kPiece]);
-  off_t done = 0;
-  for (;;) {
-    size_t want = kPiece;
-    if (limit >= 0) {
-      if (done >= limit) break;
-      want = static_cast<size_t>(std::min<off_t>(limit - done, static_cast<off_t>(want)));
-    }
-    ssize_t n = ::read(fd, buffer.get(), want);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw Failure("EReadError", "Read error on \"" + path + "\". " + std::strerror(errno));
-    if (n == 0) break;
-    done += n;
-    on_piece(std::string_view(buffer.get(), static_cast<size_t>(n)));
-  }
+[[noreturn]] void ReadFailure(const std::string& path) {
+  throw Failure("EReadError", "Read error on \"" + path + "\". " + std::strerror(errno));
 }
 
 // The first CR or LF at or after pos, or the end of text. Log lines are
@@ -146,15 +114,8 @@ std::vector<std::string> LoadLines(const std::string& path, bool nul_ends_text) 
   Descriptor file;
   OpenLocked(path, file);
   std::string text;
-  ReadPieces(path, file.fd, -1, [&text](std::string_view piece) { text.append(piece); });
+  if (!ReadAll(file.fd, text)) ReadFailure(path);
   return SplitLines(text, nul_ends_text);
-}
-
-LineStream::LineStream(LineStream&& other) noexcept
-    : fd(std::exchange(other.fd, -1)), size(other.size), path(std::move(other.path)) {}
-
-LineStream::~LineStream() {
-  if (fd >= 0) ::close(fd);
 }
 
 LineStream OpenLineStream(const std::string& path) {
@@ -164,18 +125,18 @@ LineStream OpenLineStream(const std::string& path) {
   if (::fstat(file.fd, &st) != 0) OpenFailure(path, std::strerror(errno));
   ::flock(file.fd, LOCK_UN);
   LineStream stream;
-  stream.fd = std::exchange(file.fd, -1);
+  stream.file = std::move(file);
   stream.size = st.st_size;
   stream.path = path;
   return stream;
 }
 
 void ForEachLine(LineStream& file, const std::function<void(std::string_view)>& on_line) {
-  if (::lseek(file.fd, 0, SEEK_SET) != 0)
-    throw Failure("EReadError", "Read error on \"" + file.path + "\". " + std::strerror(errno));
+  if (::lseek(file.file.fd, 0, SEEK_SET) != 0) ReadFailure(file.path);
   LineSplitter splitter;
-  ReadPieces(file.path, file.fd, static_cast<off_t>(file.size),
-             [&](std::string_view piece) { FeedLines(splitter, piece, on_line); });
+  if (!ReadPieces(file.file.fd, file.size,
+                  [&](std::string_view piece) { FeedLines(splitter, piece, on_line); }))
+    ReadFailure(file.path);
   FinishLines(splitter, on_line);
 }
 

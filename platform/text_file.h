@@ -14,15 +14,15 @@
 // page must show a failed open before it writes anything else.
 #pragma once
 
-#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace platform {
+#include "platform/descriptor.h"
+#include "platform/file_lock.h"
 
-inline constexpr std::chrono::milliseconds kLockWait{3000};
+namespace platform {
 
 // A regular file, after following links; a directory is not a file.
 bool FileExists(const std::string& path);
@@ -35,13 +35,9 @@ std::vector<std::string> LoadLines(const std::string& path, bool nul_ends_text =
 // A file opened for streaming: its size taken under the shared lock, the
 // lock already let go. Closes itself.
 struct LineStream {
-  int fd = -1;
+  Descriptor file;
   long long size = 0;
   std::string path;
-  LineStream() = default;
-  LineStream(LineStream&& other) noexcept;
-  LineStream& operator=(LineStream&&) = delete;
-  ~LineStream();
 };
 LineStream OpenLineStream(const std::string& path);
 

@@ -1,0 +1,44 @@
+// Writing the data files that readers load under a shared lock.
+//
+// A replaced file (the counter file) is held under an exclusive flock for
+// the whole read, change and replace. Its new text goes to a temporary file
+// beside it, written and synced, which is then renamed over it, so a reader
+// sees either the old or the new file whole, never half of one. After
+// locking, the writer checks that the path still names the file it locked:
+// another writer may have renamed a new file into place meanwhile, and then
+// the new one is locked instead. The lock goes with the old file once the
+// new one is in place.
+//
+// An appended file (the visit log) gets each piece at its end under an
+// exclusive flock, so readers never see a piece half written.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/descriptor.h"
+
+namespace platform {
+
+struct LockedFile {
+  Descriptor file;
+  std::string path;
+};
+
+// Opens path for a replace, creating it empty when missing, and takes the
+// exclusive lock; nothing when it cannot be had within kLockWait.
+std::optional<LockedFile> LockForReplace(const std::string& path);
+
+// The whole text of the locked file.
+bool ReadLocked(const LockedFile& locked, std::string& text);
+
+// Puts text in place of the locked file's content (mode rw-r--r--).
+// False, with the file unchanged and no temporary file left, on failure.
+bool ReplaceLocked(const LockedFile& locked, std::string_view text);
+
+// Appends text to the file at path, creating it when missing, under the
+// exclusive lock.
+bool AppendLocked(const std::string& path, std::string_view text);
+
+}  // namespace platform
