@@ -2,23 +2,31 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
 namespace counter {
 namespace {
 
-TEST(FindIniValue, MatchesTheViewersReading) {
-  const struct { const char* ini; std::string value; } cases[] = {
-      {"[MAIN]\r\nstatfile=data/c.txt\r\n", "data/c.txt"},
-      {"[main]\nStatFile = \t spaced.txt \t\n", "spaced.txt"},
-      {"[ Main ]\nstatfile=a\nstatfile=b\n", "a"},
-      {"[MAIN]\nstatfile=\n", ""},
-      {"[MAIN]\n;statfile=commented\n#statfile=too\n", "fallback"},
-      {"[OTHER]\nstatfile=other\n[MAIN]\nlogfile=x\n", "fallback"},
-      {"statfile=before-any-section\n", "fallback"},
-      {"[MAIN]\nlogfile=x\n[MAIN]\nstatfile=second-section\n", "fallback"},
-      {"", "fallback"},
+// Paths as the counter reads them from counter.ini in its directory.
+TEST(ReadCounterConfig, ResolvesPathsAgainstTheProgramDirectory) {
+  char name[] = "/tmp/counter_config_XXXXXX";
+  const std::string dir = ::mkdtemp(name);
+  const struct { const char* ini; std::string stat, log; } cases[] = {
+      {nullptr, dir + "/counter.txt", dir + "/counter.log"},
+      {"[MAIN]\r\nstatfile=data/c.txt\r\nlogfile = /var/log/c.log \r\n", dir + "/data/c.txt", "/var/log/c.log"},
+      {"[MAIN]\nstatfile=\n", "", dir + "/counter.log"},
+      {"[OTHER]\nstatfile=other.txt\n", dir + "/counter.txt", dir + "/counter.log"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(FindIniValue(c.ini, "MAIN", "statfile", "fallback"), c.value) << c.ini;
+  for (const auto& c : cases) {
+    std::filesystem::remove(dir + "/counter.ini");
+    if (c.ini) std::ofstream(dir + "/counter.ini", std::ios::binary) << c.ini;
+    CounterFiles files = ReadCounterConfig(dir);
+    EXPECT_EQ(files.stat_path, c.stat) << (c.ini ? c.ini : "no counter.ini");
+    EXPECT_EQ(files.log_path, c.log) << (c.ini ? c.ini : "no counter.ini");
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -14,7 +14,6 @@
 // visitor address, ";", CR LF. The oldest visit stays on the first line.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <optional>
@@ -22,9 +21,6 @@
 #include <string_view>
 
 namespace counter {
-
-// How long a writer waits for a lock before it gives up on the visit.
-inline constexpr std::chrono::milliseconds kLockWait{5000};
 
 // The counter file's text after one more visit to page: the first line
 // whose reference (text before its first "=") equals page exactly gets its
@@ -37,7 +33,8 @@ std::string CountedText(std::string_view text, std::string_view page, int64_t& n
 
 // Adds one visit to page in the counter file at path, creating the file
 // when missing. Gives the new count, or nothing when the file could not be
-// locked, read or replaced (the file is then unchanged).
+// locked within platform::kLockWait, read or replaced (the file is then
+// unchanged).
 std::optional<int64_t> AddPageCount(const std::string& path, std::string_view page);
 
 // One visit line, CR LF included.
