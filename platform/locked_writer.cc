@@ -12,9 +12,19 @@ namespace platform {
 namespace {
 
 constexpr mode_t kFileMode = 0644;
+// No link is followed, and a FIFO or device cannot hold the open up.
+constexpr int kOpenFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
 
 bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Opens path as a regular file only; -1 for anything else.
+Descriptor OpenRegular(const std::string& path, int flags) {
+  Descriptor file(::open(path.c_str(), flags | kOpenFlags, kFileMode));
+  struct stat info;
+  if (file.fd >= 0 && (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode))) Close(file);
+  return file;
 }
 
 }  // namespace
@@ -22,11 +32,11 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 std::optional<LockedFile> LockForReplace(const std::string& path) {
   const auto deadline = std::chrono::steady_clock::now() + kLockWait;
   while (std::chrono::steady_clock::now() < deadline) {
-    Descriptor file(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kFileMode));
+    Descriptor file = OpenRegular(path, O_RDWR | O_CREAT);
     if (file.fd < 0) return std::nullopt;
     struct stat locked, named;
     if (!LockWithinWait(file.fd, LockKind::kExclusive)) return std::nullopt;
-    if (::fstat(file.fd, &locked) == 0 && ::stat(path.c_str(), &named) == 0 && SameFile(locked, named))
+    if (::fstat(file.fd, &locked) == 0 && ::lstat(path.c_str(), &named) == 0 && SameFile(locked, named))
       return LockedFile{std::move(file), path};
     // Replaced while we waited: lock the new one.
   }
@@ -35,19 +45,26 @@ std::optional<LockedFile> LockForReplace(const std::string& path) {
 
 bool ReadLocked(const LockedFile& locked, std::string& text) { return ReadAll(locked.file.fd, text); }
 
-bool ReplaceLocked(const LockedFile& locked, std::string_view text) {
+bool ReplaceLocked(const LockedFile& locked, std::string_view text,
+                   const std::function<bool()>& before_rename) {
   std::string temp = locked.path + ".XXXXXX";
-  Descriptor out(::mkstemp(temp.data()));
+  Descriptor out(::mkostemp(temp.data(), O_CLOEXEC));
   if (out.fd < 0) return false;
   bool ok = ::fchmod(out.fd, kFileMode) == 0 && WriteAll(out.fd, text) && ::fsync(out.fd) == 0 &&
-            Close(out) && ::rename(temp.c_str(), locked.path.c_str()) == 0;
+            Close(out) && before_rename() && ::rename(temp.c_str(), locked.path.c_str()) == 0;
   if (!ok) ::unlink(temp.c_str());
   return ok;
 }
 
 bool AppendLocked(const std::string& path, std::string_view text) {
-  Descriptor log(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, kFileMode));
-  return log.fd >= 0 && LockWithinWait(log.fd, LockKind::kExclusive) && WriteAll(log.fd, text);
+  Descriptor log = OpenRegular(path, O_WRONLY | O_APPEND | O_CREAT);
+  struct stat before;
+  if (log.fd < 0 || !LockWithinWait(log.fd, LockKind::kExclusive) || ::fstat(log.fd, &before) != 0)
+    return false;
+  if (WriteAll(log.fd, text)) return true;
+  // A piece cut short (a full disk) is taken back, so no reader sees it.
+  (void)::ftruncate(log.fd, before.st_size);
+  return false;
 }
 
 }  // namespace platform

@@ -11,8 +11,13 @@
 //
 // An appended file (the visit log) gets each piece at its end under an
 // exclusive flock, so readers never see a piece half written.
+//
+// Neither follows a link at the path, and neither blocks on opening:
+// anything but a regular file there (a link, a FIFO, a device, a folder) is
+// refused and left as it is.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,12 +38,16 @@ std::optional<LockedFile> LockForReplace(const std::string& path);
 // The whole text of the locked file.
 bool ReadLocked(const LockedFile& locked, std::string& text);
 
-// Puts text in place of the locked file's content (mode rw-r--r--).
-// False, with the file unchanged and no temporary file left, on failure.
-bool ReplaceLocked(const LockedFile& locked, std::string_view text);
+// Puts text in place of the locked file's content (mode rw-r--r--). Once
+// the new text is safely on disk, and before it takes the file's place,
+// before_rename runs; when it gives false the replace is dropped. False,
+// with the file unchanged and no temporary file left, on failure or when
+// dropped.
+bool ReplaceLocked(const LockedFile& locked, std::string_view text,
+                   const std::function<bool()>& before_rename = [] { return true; });
 
 // Appends text to the file at path, creating it when missing, under the
-// exclusive lock.
+// exclusive lock. On failure the file is left as it was.
 bool AppendLocked(const std::string& path, std::string_view text);
 
 }  // namespace platform

@@ -1,0 +1,99 @@
+#include "platform/locked_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TempDir {
+  TempDir() {
+    char name[] = "/tmp/locked_writer_XXXXXX";
+    path = ::mkdtemp(name);
+  }
+  ~TempDir() { fs::remove_all(path); }
+  std::string File(const std::string& name) const { return path + "/" + name; }
+  std::string path;
+};
+
+std::string Read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool Replace(const std::string& path, const std::string& text) {
+  std::optional<LockedFile> file = LockForReplace(path);
+  return file && ReplaceLocked(*file, text);
+}
+
+TEST(LockedWriter, ReplacesAndAppendsRegularFiles) {
+  TempDir dir;
+  const std::string stat = dir.File("counter.txt"), log = dir.File("counter.log");
+  EXPECT_TRUE(Replace(stat, "home=1\r\n"));
+  std::optional<LockedFile> file = LockForReplace(stat);
+  ASSERT_TRUE(file);
+  std::string text;
+  EXPECT_TRUE(ReadLocked(*file, text));
+  EXPECT_EQ(text, "home=1\r\n");
+  EXPECT_TRUE(ReplaceLocked(*file, "home=2\r\n"));
+  EXPECT_TRUE(AppendLocked(log, "a\r\n"));
+  EXPECT_TRUE(AppendLocked(log, "b\r\n"));
+  EXPECT_EQ(Read(stat), "home=2\r\n");
+  EXPECT_EQ(Read(log), "a\r\nb\r\n");
+  EXPECT_EQ(fs::status(stat).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+}
+
+// The step before the rename decides: when it fails, the old text stays
+// and no temporary file is left behind.
+TEST(LockedWriter, ADroppedReplaceLeavesTheFileAsItWas) {
+  TempDir dir;
+  const std::string stat = dir.File("counter.txt");
+  ASSERT_TRUE(Replace(stat, "home=1\r\n"));
+  std::optional<LockedFile> file = LockForReplace(stat);
+  ASSERT_TRUE(file);
+  std::string on_disk;
+  EXPECT_FALSE(ReplaceLocked(*file, "home=2\r\n", [&] {
+    on_disk = Read(stat);
+    return false;
+  }));
+  EXPECT_EQ(on_disk, "home=1\r\n");
+  EXPECT_EQ(Read(stat), "home=1\r\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
+}
+
+// A link, a FIFO or a folder where a data file belongs is refused at once
+// and left as it is; the link's target is not touched.
+TEST(LockedWriter, RefusesAnythingButARegularFile) {
+  TempDir dir;
+  const std::string target = dir.File("target.txt");
+  std::ofstream(target, std::ios::binary) << "secret\n";
+  ::chmod(target.c_str(), 0600);
+  fs::create_symlink(target, dir.File("link"));
+  fs::create_symlink(dir.File("nowhere"), dir.File("dangling"));
+  ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0644), 0);
+  fs::create_directory(dir.File("folder"));
+  for (const char* name : {"link", "dangling", "fifo", "folder"}) {
+    const std::string path = dir.File(name);
+    EXPECT_FALSE(LockForReplace(path)) << name;
+    EXPECT_FALSE(AppendLocked(path, "x\r\n")) << name;
+  }
+  EXPECT_EQ(Read(target), "secret\n");
+  EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_FALSE(fs::exists(dir.File("nowhere")));
+  EXPECT_TRUE(fs::is_symlink(dir.File("link")));
+  EXPECT_TRUE(fs::is_fifo(dir.File("fifo")));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 5);
+}
+
+}  // namespace
+}  // namespace platform
