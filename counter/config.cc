@@ -1,6 +1,7 @@
 #include "counter/config.h"
 
 #include "platform/ini_file.h"
+#include "platform/text.h"
 
 namespace counter {
 
@@ -10,13 +11,26 @@ namespace {
 constexpr size_t kIniValueLength = 2047;
 }  // namespace
 
-CounterFiles ReadCounterConfig(const std::string& dir) {
+CounterConfig ReadCounterConfig(const std::string& dir) {
   const std::string ini = platform::ReadIniText(dir + "/counter.ini");
-  auto path = [&](const char* key, const char* default_name) {
-    std::string value = platform::FindIniString(ini, "MAIN", key, default_name, kIniValueLength);
-    return value.empty() || value[0] == '/' ? value : dir + "/" + value;
+  auto value = [&](const char* key, const std::string& default_value) {
+    return platform::FindIniString(ini, "MAIN", key, default_value, kIniValueLength);
   };
-  return {path("statfile", "counter.txt"), path("logfile", "counter.log")};
+  auto path = [&](const char* key, const char* default_name) {
+    std::string file = value(key, default_name);
+    return file.empty() || file[0] == '/' ? file : dir + "/" + file;
+  };
+  // A count that is not a whole number of at least 0 keeps the default.
+  auto number = [&](const char* key, size_t default_value) {
+    std::optional<int32_t> n = platform::StrToInt(value(key, ""));
+    return n && *n >= 0 ? static_cast<size_t>(*n) : default_value;
+  };
+  CounterConfig config;
+  config.stat_path = path("statfile", "counter.txt");
+  config.log_path = path("logfile", "counter.log");
+  config.page_path = path("pagefile", "PageRefs.txt");
+  config.max_pages = number("maxpages", config.max_pages);
+  return config;
 }
 
 }  // namespace counter

@@ -1,24 +1,30 @@
-// Where the counter keeps its files.
+// The counter's settings.
 //
 // Like the statistics viewer, and with the same reader, the counter reads
-// section [MAIN] of counter.ini in its own directory: "statfile" names the
-// counter file and "logfile" the visit log, relative to that directory
-// unless absolute.
-// Without the file, the section or a key, the defaults are counter.txt and
-// counter.log beside the program, so that the viewer finds what the counter
-// writes with the same configuration.
+// section [MAIN] of counter.ini in its own directory. "statfile" names the
+// counter file, "logfile" the visit log and "pagefile" the page-reference
+// file, relative to that directory unless absolute; without the file, the
+// section or a key they are counter.txt, counter.log and PageRefs.txt
+// beside the program, so that the viewer finds what the counter writes.
+//
+// "maxpages" bounds the distinct pages of the counter file: a page it does
+// not hold yet is taken only while it holds fewer (default 10000), or when
+// the page-reference file lists it.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace counter {
 
-struct CounterFiles {
+struct CounterConfig {
   std::string stat_path;  // counter file: one "reference=count" line per page
   std::string log_path;   // visit log: one line per counted visit
+  std::string page_path;  // page-reference file: "reference=address" lines
+  size_t max_pages = 10000;
 };
 
 // dir is the program directory, without a final "/".
-CounterFiles ReadCounterConfig(const std::string& dir);
+CounterConfig ReadCounterConfig(const std::string& dir);
 
 }  // namespace counter

@@ -29,9 +29,11 @@ int64_t StoredCount(std::string_view text) {
 
 }  // namespace
 
-std::string CountedText(std::string_view text, std::string_view page, int64_t& new_count) {
+std::optional<std::string> CountedText(std::string_view text, std::string_view page,
+                                       const NewPageCheck& may_add, int64_t& new_count) {
   std::string out;
   bool counted = false;
+  size_t pages = 0;
   size_t pos = 0;
   while (pos < text.size()) {
     size_t end = text.find_first_of("\r\n", pos);
@@ -40,6 +42,7 @@ std::string CountedText(std::string_view text, std::string_view page, int64_t& n
     pos = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     if (line.empty()) continue;
     size_t equals = line.find('=');
+    pages += equals != std::string_view::npos;
     if (!counted && equals != std::string_view::npos && line.substr(0, equals) == page) {
       new_count = std::min(StoredCount(line.substr(equals + 1)) + 1, kMaxCount);
       counted = true;
@@ -50,20 +53,11 @@ std::string CountedText(std::string_view text, std::string_view page, int64_t& n
     out.append("\r\n");
   }
   if (!counted) {
+    if (!may_add(pages)) return std::nullopt;
     new_count = 1;
     out.append(page).append("=1\r\n");
   }
   return out;
-}
-
-std::optional<int64_t> AddPageCount(const std::string& path, std::string_view page) {
-  std::optional<platform::LockedFile> file = platform::LockForReplace(path);
-  if (!file) return std::nullopt;
-  std::string text;
-  if (!platform::ReadLocked(*file, text)) return std::nullopt;
-  int64_t count = 0;
-  if (!platform::ReplaceLocked(*file, CountedText(text, page, count))) return std::nullopt;
-  return count;
 }
 
 std::string FormatVisitLine(std::time_t when, std::string_view page, std::string_view address) {
@@ -74,8 +68,20 @@ std::string FormatVisitLine(std::time_t when, std::string_view page, std::string
   return line + ";\r\n";
 }
 
-bool AppendVisit(const std::string& path, std::string_view line) {
-  return platform::AppendLocked(path, line);
+std::optional<int64_t> RecordVisit(const std::string& stat_path, const std::string& log_path,
+                                   std::string_view page, std::string_view log_line,
+                                   const NewPageCheck& may_add) {
+  std::optional<platform::LockedFile> file = platform::LockForReplace(stat_path);
+  if (!file) return std::nullopt;
+  std::string text;
+  if (!platform::ReadLocked(*file, text)) return std::nullopt;
+  int64_t count = 0;
+  std::optional<std::string> counted = CountedText(text, page, may_add, count);
+  if (!counted) return std::nullopt;
+  if (!platform::ReplaceLocked(*file, *counted,
+                               [&] { return platform::AppendLocked(log_path, log_line); }))
+    return std::nullopt;
+  return count;
 }
 
 }  // namespace counter

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/text_file.h"
 
@@ -41,6 +42,13 @@ void Write(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
+const NewPageCheck kAnyPage = [](size_t) { return true; };
+
+std::optional<int64_t> Visit(const TempDir& dir, const std::string& page) {
+  return RecordVisit(dir.File("counter.txt"), dir.File("counter.log"), page,
+                     "20020315143005 " + page + ";1.2.3.4;\r\n", kAnyPage);
+}
+
 TEST(CountedText, CountsThePageAndKeepsTheRest) {
   const struct { const char* before, *page; std::string after; int64_t count; } cases[] = {
       {"", "home", "home=1\r\n", 1},
@@ -62,9 +70,25 @@ TEST(CountedText, CountsThePageAndKeepsTheRest) {
   };
   for (const auto& c : cases) {
     int64_t count = -1;
-    EXPECT_EQ(CountedText(c.before, c.page, count), c.after) << c.before;
+    EXPECT_EQ(CountedText(c.before, c.page, kAnyPage, count), c.after) << c.before;
     EXPECT_EQ(count, c.count) << c.before;
   }
+}
+
+// Only a page without a line asks, and it is told how many pages the file
+// holds (lines with a reference).
+TEST(CountedText, AsksBeforeAddingAPage) {
+  const std::string text = "home=1\r\nnews=2\r\nno reference\r\n\r\n";
+  std::vector<size_t> asked;
+  auto refuse = [&](size_t pages) {
+    asked.push_back(pages);
+    return false;
+  };
+  int64_t count = 0;
+  EXPECT_EQ(CountedText(text, "news", refuse, count), "home=1\r\nnews=3\r\nno reference\r\n");
+  EXPECT_TRUE(asked.empty());
+  EXPECT_EQ(CountedText(text, "about", refuse, count), std::nullopt);
+  EXPECT_EQ(asked, std::vector<size_t>{2});
 }
 
 // A file cut anywhere (as a crash of some other writer might leave it)
@@ -73,7 +97,7 @@ TEST(CountedText, EveryTruncationStillCounts) {
   const std::string full = "about=3\r\nhome=12\r\nnews=5\r\n";
   for (size_t cut = 0; cut <= full.size(); ++cut) {
     int64_t count = 0;
-    std::string after = CountedText(full.substr(0, cut), "news", count);
+    std::string after = CountedText(full.substr(0, cut), "news", kAnyPage, count).value();
     EXPECT_GE(count, 1) << cut;
     EXPECT_EQ(after.substr(after.size() - 2), "\r\n") << cut;
     size_t news = after.find("news=");
@@ -99,44 +123,59 @@ TEST(FormatVisitLine, StampsLocalTimeAndKeepsTheLineWhole) {
   ::tzset();
 }
 
-TEST(AddPageCount, CreatesThenCountsAndLeavesNoTemporaryFile) {
+TEST(RecordVisit, CreatesThenCountsAndLeavesNoTemporaryFile) {
   TempDir dir;
-  const std::string path = dir.File("counter.txt");
-  EXPECT_EQ(AddPageCount(path, "home"), 1);
-  EXPECT_EQ(AddPageCount(path, "news"), 1);
-  EXPECT_EQ(AddPageCount(path, "home"), 2);
-  EXPECT_EQ(Read(path), "home=2\r\nnews=1\r\n");
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
-  EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
-            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_EQ(Visit(dir, "home"), 1);
+  EXPECT_EQ(Visit(dir, "news"), 1);
+  EXPECT_EQ(Visit(dir, "home"), 2);
+  EXPECT_EQ(Read(dir.File("counter.txt")), "home=2\r\nnews=1\r\n");
+  EXPECT_EQ(Read(dir.File("counter.log")),
+            "20020315143005 home;1.2.3.4;\r\n20020315143005 news;1.2.3.4;\r\n"
+            "20020315143005 home;1.2.3.4;\r\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 2);
 }
 
-TEST(AddPageCount, FailsCleanlyWhereNothingCanBeWritten) {
-  EXPECT_EQ(AddPageCount("/nonexistent-dir/counter.txt", "home"), std::nullopt);
-  EXPECT_FALSE(AppendVisit("/nonexistent-dir/counter.log", "x\r\n"));
+// A visit that either file cannot take changes neither: the count never
+// runs ahead of the log, nor the log ahead of the count.
+TEST(RecordVisit, AVisitEitherFileRefusesChangesNeither) {
+  TempDir dir;
+  const std::string stat = dir.File("counter.txt"), log = dir.File("counter.log");
+  Write(stat, "home=1\r\n");
+  Write(log, "");
+  const NewPageCheck refuse = [](size_t) { return false; };
+  EXPECT_EQ(RecordVisit(stat, dir.File("no-folder/counter.log"), "home", "x\r\n", kAnyPage), std::nullopt);
+  EXPECT_EQ(RecordVisit(dir.File("no-folder/counter.txt"), log, "home", "x\r\n", kAnyPage), std::nullopt);
+  EXPECT_EQ(RecordVisit(stat, log, "new", "x\r\n", refuse), std::nullopt);
+  fs::create_directory(dir.File("folder"));
+  EXPECT_EQ(RecordVisit(stat, dir.File("folder"), "home", "x\r\n", kAnyPage), std::nullopt);
+  EXPECT_EQ(Read(stat), "home=1\r\n");
+  EXPECT_EQ(Read(log), "");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 3);
 }
 
 // A reader's shared lock holds a writer back, for the counter file and the
 // visit log alike, and the writer goes on once the reader lets go.
-TEST(AddPageCount, WaitsForAReaderHoldingASharedLock) {
-  TempDir dir;
+TEST(RecordVisit, WaitsForAReaderHoldingASharedLock) {
   for (bool log : {false, true}) {
+    TempDir dir;
     const std::string path = dir.File(log ? "counter.log" : "counter.txt");
-    Write(path, log ? "" : "home=1\r\n");
+    Write(dir.File("counter.txt"), "home=1\r\n");
+    Write(dir.File("counter.log"), "");
     int reader = ::open(path.c_str(), O_RDONLY);
     ASSERT_EQ(::flock(reader, LOCK_SH), 0);
     std::atomic<bool> done{false};
     std::thread writer([&] {
-      if (log) AppendVisit(path, "20020315143005 home;1.2.3.4;\r\n");
-      else AddPageCount(path, "home");
+      Visit(dir, "home");
       done = true;
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_FALSE(done) << path;
-    EXPECT_EQ(Read(path), log ? "" : "home=1\r\n");
+    EXPECT_EQ(Read(dir.File("counter.txt")), "home=1\r\n");
+    EXPECT_EQ(Read(dir.File("counter.log")), "");
     ::close(reader);
     writer.join();
-    EXPECT_EQ(Read(path), log ? "20020315143005 home;1.2.3.4;\r\n" : "home=2\r\n");
+    EXPECT_EQ(Read(dir.File("counter.txt")), "home=2\r\n");
+    EXPECT_EQ(Read(dir.File("counter.log")), "20020315143005 home;1.2.3.4;\r\n");
   }
 }
 
@@ -154,8 +193,8 @@ TEST(AddPageCount, ConcurrentWritersLoseNothingAndReadersSeeWholeFiles) {
     if (pid == 0) {
       bool ok = true;
       for (int i = 0; i < kVisits; ++i) {
-        ok = AddPageCount(stat, "home").has_value() && ok;
-        ok = AppendVisit(log, FormatVisitLine(std::time(nullptr), "home", "1.2.3.4")) && ok;
+        ok = RecordVisit(stat, log, "home", FormatVisitLine(std::time(nullptr), "home", "1.2.3.4"),
+                         kAnyPage).has_value() && ok;
       }
       ::_exit(ok ? 0 : 1);
     }

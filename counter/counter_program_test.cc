@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sys/stat.h>
 
 #include "tests/support/cgi_site.h"
 
@@ -63,6 +65,63 @@ TEST(CounterProgram, UncountableRequestsGetAQuestionMarkAndChangeNothing) {
   }
   EXPECT_EQ(ReadFile(site.Path("counter.txt")), "home=1\r\n");
   EXPECT_EQ(ReadFile(site.Path("counter.log")), "");
+}
+
+// An empty or blank page reference names no page: nothing is created.
+TEST(CounterProgram, BlankPageReferencesAreRefused) {
+  Site site(COUNTER_BIN);
+  for (const char* query : {"page=", "page=+", "page=%20%20%20", "page=&page=home"}) {
+    auto result = Visit(site, query);
+    EXPECT_EQ(result.status, 0) << query;
+    EXPECT_EQ(Shown(result.page), "?") << query;
+  }
+  EXPECT_FALSE(std::filesystem::exists(site.Path("counter.txt")));
+  EXPECT_FALSE(std::filesystem::exists(site.Path("counter.log")));
+}
+
+// Past maxpages pages, only a page that the page-reference file lists gets
+// a counter; pages already counted go on counting.
+TEST(CounterProgram, NewPagesBeyondTheBoundNeedAListing) {
+  Site site(COUNTER_BIN);
+  site.Put("counter.ini", "[MAIN]\r\nmaxpages=2\r\n");
+  site.Put("PageRefs.txt", "listed=/listed.htm\r\n");
+  site.Put("counter.txt", "home=5\r\n");
+  site.Put("counter.log", "");
+  EXPECT_EQ(Shown(Visit(site, "page=news").page), "1");
+  EXPECT_EQ(Shown(Visit(site, "page=spam123").page), "?");
+  EXPECT_EQ(Shown(Visit(site, "page=listed").page), "1");
+  EXPECT_EQ(Shown(Visit(site, "page=home").page), "6");
+  EXPECT_EQ(ReadFile(site.Path("counter.txt")), "home=6\r\nnews=1\r\nlisted=1\r\n");
+  std::string log = ReadFile(site.Path("counter.log"));
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 3) << log;
+  EXPECT_EQ(log.find("spam123"), std::string::npos) << log;
+}
+
+// A link, a FIFO or a folder in place of the counter file or the log is
+// refused without waiting and without touching what a link points at; a
+// visit whose log line cannot be written is not counted.
+TEST(CounterProgram, DataFilesMustBeRegularFiles) {
+  namespace fs = std::filesystem;
+  for (const char* file : {"counter.txt", "counter.log"}) {
+    for (const char* kind : {"link", "fifo", "folder"}) {
+      Site site(COUNTER_BIN);
+      site.Put("counter.txt", "home=1\r\n");
+      site.Put("counter.log", "");
+      site.Put("secret.txt", "secret\n");
+      fs::remove(site.Path(file));
+      if (kind == std::string("link")) fs::create_symlink(site.Path("secret.txt"), site.Path(file));
+      if (kind == std::string("fifo")) {
+        ASSERT_EQ(::mkfifo(site.Path(file).c_str(), 0644), 0);
+      }
+      if (kind == std::string("folder")) fs::create_directory(site.Path(file));
+      auto result = Visit(site, "page=home");
+      EXPECT_EQ(result.status, 0) << file << " " << kind;
+      EXPECT_EQ(Shown(result.page), "?") << file << " " << kind;
+      EXPECT_EQ(ReadFile(site.Path("secret.txt")), "secret\n") << file << " " << kind;
+      if (file == std::string("counter.log")) EXPECT_EQ(ReadFile(site.Path("counter.txt")), "home=1\r\n") << kind;
+      else EXPECT_EQ(ReadFile(site.Path("counter.log")), "") << kind;
+    }
+  }
 }
 
 TEST(CounterProgram, HostileOptionsStillGiveAWellFormedImage) {

@@ -79,7 +79,7 @@ CounterRequest ParseQuery(std::string_view query) {
 }
 
 bool StorablePage(std::string_view page) {
-  if (page.size() > kMaxPageLength) return false;
+  if (page.size() > kMaxPageLength || page.find_first_not_of(' ') == std::string_view::npos) return false;
   for (unsigned char c : page)
     if (c < 0x20 || c == 0x7F || c == '=' || c == ';') return false;
   return true;

@@ -43,7 +43,8 @@ CounterRequest ParseQuery(std::string_view query);
 // Whether a page reference can be stored: the counter file ends a reference
 // at "=", the visit log at ";", and both end a line at CR or LF, so none of
 // those nor any other control byte may appear; a bounded length keeps one
-// request from bloating the files.
+// request from bloating the files. An empty or blank reference names no
+// page, and the viewer could not tell its visits from other days' lines.
 bool StorablePage(std::string_view page);
 
 }  // namespace counter

@@ -50,7 +50,10 @@ TEST(ParseQuery, FirstOccurrenceWinsAndOddPiecesAreSkipped) {
 TEST(StorablePage, RefusesWhatWouldBreakTheFiles) {
   const struct { std::string page; bool ok; } cases[] = {
       {"home", true},
-      {"", true},
+      {"", false},
+      {" ", false},
+      {"   ", false},
+      {" home ", true},
       {"/docs/a page.htm", true},
       {"caf\xc3\xa9", true},
       {"a=b", false},

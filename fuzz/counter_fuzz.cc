@@ -39,8 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   if (request.page && counter::StorablePage(*request.page)) {
     int64_t count = 0;
-    std::string after = counter::CountedText(counter_text, *request.page, count);
+    std::string after =
+        counter::CountedText(counter_text, *request.page, [](size_t) { return true; }, count).value();
     if (count < 1 || after.size() < 2 || after.compare(after.size() - 2, 2, "\r\n") != 0) __builtin_trap();
+    if (counter::CountedText(counter_text, *request.page, [](size_t) { return false; }, count) &&
+        count < 2)
+      __builtin_trap();  // a refused new page was added
   }
   return 0;
 }

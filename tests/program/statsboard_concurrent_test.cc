@@ -70,8 +70,9 @@ TEST_F(ConcurrentWriter, ViewerPagesAreWholeAndMissNothingWritten) {
   std::atomic<bool> stop{false};
   std::thread writer([&] {
     for (int n = 1; !stop && n <= kMostVisits; ++n) {
-      ASSERT_TRUE(counter::AppendVisit(site.Path("counter.log"), counter::FormatVisitLine(when, "home", "192.0.2.7")));
-      auto count = counter::AddPageCount(site.Path("counter.txt"), "home");
+      auto count = counter::RecordVisit(site.Path("counter.txt"), site.Path("counter.log"), "home",
+                                        counter::FormatVisitLine(when, "home", "192.0.2.7"),
+                                        [](size_t) { return true; });
       ASSERT_TRUE(count.has_value());
       ASSERT_EQ(*count, kStoredBefore + n);
       written = n;
