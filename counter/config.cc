@@ -25,11 +25,21 @@ CounterConfig ReadCounterConfig(const std::string& dir) {
     std::optional<int32_t> n = platform::StrToInt(value(key, ""));
     return n && *n >= 0 ? static_cast<size_t>(*n) : default_value;
   };
+  auto on_off = [&](const char* key, bool default_value) {
+    const std::string text = platform::LowerCase(value(key, ""));
+    if (text == "on" || text == "yes" || text == "true" || text == "1") return true;
+    if (text == "off" || text == "no" || text == "false" || text == "0") return false;
+    return default_value;
+  };
   CounterConfig config;
   config.stat_path = path("statfile", "counter.txt");
   config.log_path = path("logfile", "counter.log");
   config.page_path = path("pagefile", "PageRefs.txt");
   config.max_pages = number("maxpages", config.max_pages);
+  config.listed_pages_only = on_off("listedpagesonly", config.listed_pages_only);
+  config.counting.ignore_builder = on_off("ignorebuilder", config.counting.ignore_builder);
+  config.counting.ignore_crawlers = on_off("ignorecrawlers", config.counting.ignore_crawlers);
+  config.counting.ignored_networks = ParseNetworks(value("ignoreaddresses", ""));
   return config;
 }
 

@@ -9,11 +9,17 @@
 //
 // "maxpages" bounds the distinct pages of the counter file: a page it does
 // not hold yet is taken only while it holds fewer (default 10000), or when
-// the page-reference file lists it.
+// the page-reference file lists it; with "listedpagesonly" on, only a
+// listed page may get a counter at all. The rules of visit_rules.h come
+// from "ignorebuilder" (on), "ignorecrawlers" (on) and "ignoreaddresses"
+// (none). An on/off key reads on, yes, true or 1 as on and off, no, false
+// or 0 as off, ignoring case; anything else keeps its default.
 #pragma once
 
 #include <cstddef>
 #include <string>
+
+#include "counter/visit_rules.h"
 
 namespace counter {
 
@@ -22,7 +28,12 @@ struct CounterConfig {
   std::string log_path;   // visit log: one line per counted visit
   std::string page_path;  // page-reference file: "reference=address" lines
   size_t max_pages = 10000;
+  bool listed_pages_only = false;
+  CountingRules counting;
 };
+
+// The crawler patterns, from crawlers.txt in the program directory.
+inline constexpr const char* kCrawlerFile = "crawlers.txt";
 
 // dir is the program directory, without a final "/".
 CounterConfig ReadCounterConfig(const std::string& dir);

@@ -4,6 +4,8 @@
 #include <climits>
 
 #include "platform/clock.h"
+#include "platform/failure.h"
+#include "platform/text_file.h"
 #include "platform/locked_writer.h"
 
 namespace counter {
@@ -58,6 +60,20 @@ std::optional<std::string> CountedText(std::string_view text, std::string_view p
     out.append(page).append("=1\r\n");
   }
   return out;
+}
+
+std::optional<int64_t> StoredPageCount(const std::string& path, std::string_view page) {
+  if (!platform::FileExists(path)) return 0;
+  try {
+    for (const std::string& line : platform::LoadLines(path)) {
+      size_t equals = line.find('=');
+      if (equals != std::string::npos && std::string_view(line).substr(0, equals) == page)
+        return StoredCount(std::string_view(line).substr(equals + 1));
+    }
+  } catch (const platform::Failure&) {
+    return std::nullopt;
+  }
+  return 0;
 }
 
 std::string FormatVisitLine(std::time_t when, std::string_view page, std::string_view address) {

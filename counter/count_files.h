@@ -45,6 +45,11 @@ using NewPageCheck = std::function<bool(size_t pages)>;
 std::optional<std::string> CountedText(std::string_view text, std::string_view page,
                                        const NewPageCheck& may_add, int64_t& new_count);
 
+// The count that the counter file at path holds for page, read under a
+// shared lock: 0 for a page without a line or a missing file; nothing when
+// the file cannot be read.
+std::optional<int64_t> StoredPageCount(const std::string& path, std::string_view page);
+
 // One visit line, CR LF included.
 std::string FormatVisitLine(std::time_t when, std::string_view page, std::string_view address);
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sys/stat.h>
 
@@ -120,6 +121,66 @@ TEST(CounterProgram, DataFilesMustBeRegularFiles) {
       EXPECT_EQ(ReadFile(site.Path("secret.txt")), "secret\n") << file << " " << kind;
       if (file == std::string("counter.log")) EXPECT_EQ(ReadFile(site.Path("counter.txt")), "home=1\r\n") << kind;
       else EXPECT_EQ(ReadFile(site.Path("counter.log")), "") << kind;
+    }
+  }
+}
+
+// Requests that the owner does not want counted get the image with the
+// page's current count and change no file; each rule can be turned off.
+TEST(CounterProgram, WhatCounts) {
+  const std::string kBrowser = "Mozilla/5.0 (X11; Linux x86_64; rv:120.0) Gecko/20100101 Firefox/120.0";
+  const std::string kGooglebot = "Mozilla/5.0 (compatible; Googlebot/2.1; +http://www.google.com/bot.html)";
+  const std::string kBuilder = "http://example.org/cgi-bin/tagbuilder?page=home&style=0";
+  const struct {
+    const char* what;
+    std::string ini;
+    std::map<std::string, std::string> env;  // over a browser's GET of page=home from 192.0.2.7
+    std::string query;
+    std::string shown;
+    bool counted;
+  } cases[] = {
+      {"a browser's view", "", {}, "page=home", "42", true},
+      {"a HEAD request", "", {{"REQUEST_METHOD", "HEAD"}}, "page=home", "41", false},
+      {"a HEAD request for a new page", "", {{"REQUEST_METHOD", "HEAD"}}, "page=new", "0", false},
+      {"the builder's sample", "", {{"HTTP_REFERER", kBuilder}}, "page=home", "41", false},
+      {"the builder's sample, rule off", "ignorebuilder=off\r\n", {{"HTTP_REFERER", kBuilder}}, "page=home", "42", true},
+      {"a page beside the builder", "", {{"HTTP_REFERER", "http://example.org/cgi-bin/other"}}, "page=home", "42", true},
+      {"an excluded IPv4 network", "ignoreaddresses=10.0.0.1, 192.0.2.0/24\r\n", {}, "page=home", "41", false},
+      {"an excluded IPv6 network", "ignoreaddresses=2001:db8::/32\r\n", {{"REMOTE_ADDR", "2001:db8:7::1"}}, "page=home", "41", false},
+      {"an address outside them", "ignoreaddresses=2001:db8::/32 192.0.3.0/24\r\n", {}, "page=home", "42", true},
+      {"a crawler", "", {{"HTTP_USER_AGENT", kGooglebot}}, "page=home", "41", false},
+      {"a crawler, rule off", "ignorecrawlers=off\r\n", {{"HTTP_USER_AGENT", kGooglebot}}, "page=home", "42", true},
+      {"an unlisted new page, listed only", "listedpagesonly=on\r\n", {}, "page=new", "?", false},
+      {"a listed new page, listed only", "listedpagesonly=on\r\n", {}, "page=listed", "1", true},
+      {"a counted page, listed only", "listedpagesonly=on\r\n", {}, "page=home", "42", true},
+  };
+  for (const auto& c : cases) {
+    Site site(COUNTER_BIN);
+    std::filesystem::copy_file(CRAWLER_FILE, site.Path("crawlers.txt"));
+    site.Put("counter.ini", "[MAIN]\r\n" + c.ini);
+    site.Put("PageRefs.txt", "listed=/listed.htm\r\n");
+    site.Put("counter.txt", "home=41\r\n");
+    site.Put("counter.log", "");
+    std::map<std::string, std::string> env = {{"REQUEST_METHOD", "GET"},
+                                              {"SCRIPT_NAME", "/cgi-bin/counter.exe"},
+                                              {"QUERY_STRING", c.query},
+                                              {"REMOTE_ADDR", "192.0.2.7"},
+                                              {"HTTP_USER_AGENT", kBrowser},
+                                              {"HTTP_REFERER", "http://example.org/index.htm"}};
+    for (const auto& [name, value] : c.env) env[name] = value;
+    auto result = site.Run(env);
+    EXPECT_EQ(result.status, 0) << c.what;
+    EXPECT_EQ(result.page.rfind(kHeader, 0), 0u) << c.what;
+    EXPECT_EQ(Shown(result.page), c.shown) << c.what;
+    const std::string log = ReadFile(site.Path("counter.log"));
+    if (c.counted) {
+      EXPECT_NE(ReadFile(site.Path("counter.txt")), "home=41\r\n") << c.what;
+      std::string entry = c.query.substr(5);  // "page=" cut off
+      entry.append(";").append(env["REMOTE_ADDR"]).append(";\r\n");
+      EXPECT_NE(log.find(entry), std::string::npos) << c.what << log;
+    } else {
+      EXPECT_EQ(ReadFile(site.Path("counter.txt")), "home=41\r\n") << c.what;
+      EXPECT_EQ(log, "") << c.what;
     }
   }
 }

@@ -1,11 +1,12 @@
 // counter: the hit counter's image program, a CGI called from an image tag.
 //
-// Each request counts one visit to its page (counter file and visit log, see
-// count_files.h) and answers with an SVG image of the new count. A request
-// that cannot be counted (no page, a page reference the files cannot hold,
-// a new page beyond the bound of counter.ini's "maxpages" that the
-// page-reference file does not list, files that cannot be written) still
-// gets an image, showing "?", and changes no file.
+// Each request that counts (visit_rules.h) adds one visit to its page
+// (counter file and visit log, see count_files.h) and answers with an SVG
+// image of the new count; one that does not count gets the page's current
+// count. A request that cannot be counted (no page, a page reference the
+// files cannot hold, a new page that counter.ini's "maxpages" or
+// "listedpagesonly" keeps out, files that cannot be written) still gets an
+// image, showing "?", and changes no file.
 #include <string>
 #include <unistd.h>
 
@@ -14,12 +15,37 @@
 #include "counter/image.h"
 #include "counter/page_list.h"
 #include "counter/request.h"
+#include "counter/visit_rules.h"
 #include "platform/clock.h"
 #include "platform/directory.h"
 #include "platform/environment.h"
+#include "platform/failure.h"
 #include "platform/output.h"
+#include "platform/text_file.h"
 
 namespace {
+
+counter::VisitRequest VisitFromEnvironment() {
+  counter::VisitRequest visit;
+  visit.method = platform::GetEnvironment("REQUEST_METHOD");
+  visit.script_name = platform::GetEnvironment("SCRIPT_NAME");
+  visit.referer = platform::GetEnvironment("HTTP_REFERER");
+  visit.user_agent = platform::GetEnvironment("HTTP_USER_AGENT");
+  visit.address = platform::GetEnvironment("REMOTE_ADDR");
+  return visit;
+}
+
+std::vector<std::string> LoadCrawlerPatterns(const std::string& dir) {
+  const std::string path = dir + "/" + counter::kCrawlerFile;
+  if (!platform::FileExists(path)) return {};
+  try {
+    return counter::CrawlerPatternsOf(platform::LoadLines(path));
+  } catch (const platform::Failure&) {
+    return {};
+  }
+}
+
+std::string Shown(std::optional<int64_t> count) { return count ? std::to_string(*count) : "?"; }
 
 std::string CountVisit(const counter::CounterRequest& request) {
   if (!request.page || !counter::StorablePage(*request.page)) return "?";
@@ -27,13 +53,16 @@ std::string CountVisit(const counter::CounterRequest& request) {
   std::string dir = platform::ExecutableDirectory();
   if (dir.empty()) dir.assign(1, '.');  // no /proc: the current directory
   const counter::CounterConfig config = counter::ReadCounterConfig(dir);
+  const counter::VisitRequest visit = VisitFromEnvironment();
+  if (!counter::Counts(config.counting, visit, [&] { return LoadCrawlerPatterns(dir); }))
+    return Shown(counter::StoredPageCount(config.stat_path, page));
   auto may_add = [&](size_t pages) {
-    return pages < config.max_pages || counter::IsListedPage(config.page_path, page);
+    if (!config.listed_pages_only && pages < config.max_pages) return true;
+    return counter::IsListedPage(config.page_path, page);
   };
-  std::optional<int64_t> count = counter::RecordVisit(
-      config.stat_path, config.log_path, page,
-      counter::FormatVisitLine(platform::Now(), page, platform::GetEnvironment("REMOTE_ADDR")), may_add);
-  return count ? std::to_string(*count) : "?";
+  return Shown(counter::RecordVisit(config.stat_path, config.log_path, page,
+                                    counter::FormatVisitLine(platform::Now(), page, visit.address),
+                                    may_add));
 }
 
 }  // namespace

@@ -283,9 +283,13 @@ async function browserCheck(base, cgiDir) {
       fs.mkdirSync(artifacts, { recursive: true });
       await page.screenshot({ path: path.join(artifacts, 'builder.png'), fullPage: true });
 
-      const visit = fs.readFileSync(path.join(cgiDir, 'counter.log'), 'latin1')
+      const visits = () => fs.readFileSync(path.join(cgiDir, 'counter.log'), 'latin1')
         .split('\r\n').filter((line) => / browser;127\.0\.0\.1;$/.test(line));
-      assert.equal(visit.length, 1, 'one visit logged for the sample image');
+      assert.equal(visits().length, 0, "the builder's sample is not counted");
+      // The tag's image, seen from anywhere but the builder, counts.
+      await page.goto(`${base}${src}`);
+      const visit = visits();
+      assert.equal(visit.length, 1, 'one visit logged for the image');
       const hour = Number(visit[0].slice(8, 10));
       const todayThatHour = fs.readFileSync(path.join(cgiDir, 'counter.log'), 'latin1')
         .split('\r\n').filter((line) => line.startsWith(TODAY) && Number(line.slice(8, 10)) === hour);
