@@ -20,8 +20,8 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 }
 
 // Opens path as a regular file only; -1 for anything else.
-Descriptor OpenRegular(const std::string& path, int flags) {
-  Descriptor file(::open(path.c_str(), flags | kOpenFlags, kFileMode));
+Descriptor OpenRegular(const std::string& path, int flags, mode_t mode = kFileMode) {
+  Descriptor file(::open(path.c_str(), flags | kOpenFlags, mode));
   struct stat info;
   if (file.fd >= 0 && (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode))) Close(file);
   return file;
@@ -29,15 +29,15 @@ Descriptor OpenRegular(const std::string& path, int flags) {
 
 }  // namespace
 
-std::optional<LockedFile> LockForReplace(const std::string& path) {
+std::optional<LockedFile> LockForReplace(const std::string& path, unsigned mode) {
   const auto deadline = std::chrono::steady_clock::now() + kLockWait;
   while (std::chrono::steady_clock::now() < deadline) {
-    Descriptor file = OpenRegular(path, O_RDWR | O_CREAT);
+    Descriptor file = OpenRegular(path, O_RDWR | O_CREAT, mode);
     if (file.fd < 0) return std::nullopt;
     struct stat locked, named;
     if (!LockWithinWait(file.fd, LockKind::kExclusive)) return std::nullopt;
     if (::fstat(file.fd, &locked) == 0 && ::lstat(path.c_str(), &named) == 0 && SameFile(locked, named))
-      return LockedFile{std::move(file), path};
+      return LockedFile{std::move(file), path, mode};
     // Replaced while we waited: lock the new one.
   }
   return std::nullopt;
@@ -50,7 +50,7 @@ bool ReplaceLocked(const LockedFile& locked, std::string_view text,
   std::string temp = locked.path + ".XXXXXX";
   Descriptor out(::mkostemp(temp.data(), O_CLOEXEC));
   if (out.fd < 0) return false;
-  bool ok = ::fchmod(out.fd, kFileMode) == 0 && WriteAll(out.fd, text) && ::fsync(out.fd) == 0 &&
+  bool ok = ::fchmod(out.fd, locked.mode) == 0 && WriteAll(out.fd, text) && ::fsync(out.fd) == 0 &&
             Close(out) && before_rename() && ::rename(temp.c_str(), locked.path.c_str()) == 0;
   if (!ok) ::unlink(temp.c_str());
   return ok;

@@ -29,16 +29,19 @@ namespace platform {
 struct LockedFile {
   Descriptor file;
   std::string path;
+  unsigned mode = 0644;
 };
 
 // Opens path for a replace, creating it empty when missing, and takes the
-// exclusive lock; nothing when it cannot be had within kLockWait.
-std::optional<LockedFile> LockForReplace(const std::string& path);
+// exclusive lock; nothing when it cannot be had within kLockWait. mode is
+// the permission bits of the file as created and as replaced: rw-r--r--
+// for data that readers share, rw------- for a secret.
+std::optional<LockedFile> LockForReplace(const std::string& path, unsigned mode = 0644);
 
 // The whole text of the locked file.
 bool ReadLocked(const LockedFile& locked, std::string& text);
 
-// Puts text in place of the locked file's content (mode rw-r--r--). Once
+// Puts text in place of the locked file's content (with its mode). Once
 // the new text is safely on disk, and before it takes the file's place,
 // before_rename runs; when it gives false the replace is dropped. False,
 // with the file unchanged and no temporary file left, on failure or when

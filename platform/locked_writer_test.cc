@@ -53,6 +53,19 @@ TEST(LockedWriter, ReplacesAndAppendsRegularFiles) {
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
 }
 
+// A secret is made and kept readable by its owner only.
+TEST(LockedWriter, KeepsTheModeAsked) {
+  TempDir dir;
+  const std::string key = dir.File("counter.key");
+  for (int round = 0; round < 2; ++round) {
+    std::optional<LockedFile> file = LockForReplace(key, 0600);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(fs::status(key).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(ReplaceLocked(*file, "secret"));
+    EXPECT_EQ(fs::status(key).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  }
+}
+
 // The step before the rename decides: when it fails, the old text stays
 // and no temporary file is left behind.
 TEST(LockedWriter, ADroppedReplaceLeavesTheFileAsItWas) {
