@@ -1,5 +1,7 @@
 #include "counter/address.h"
 
+#include <cstdio>
+
 #include "platform/text.h"
 
 namespace counter {
@@ -57,6 +59,16 @@ bool InAnyNetwork(const platform::IpAddress& address, const std::vector<Network>
 
 std::string ShortenedAddress(const platform::IpAddress& address) {
   return platform::FormatIpAddress(Masked(address, address.v4 ? 24 : 48));
+}
+
+std::string StoredAddress(std::string_view remote_addr, AddressForm form, const HashKey& key) {
+  if (form == AddressForm::kFull || remote_addr.empty()) return std::string(remote_addr);
+  std::optional<platform::IpAddress> address = platform::ParseIpAddress(remote_addr);
+  if (form == AddressForm::kShortened) return address ? ShortenedAddress(*address) : std::string();
+  const std::string text = address ? platform::FormatIpAddress(*address) : std::string(remote_addr);
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(SipHash24(key, text)));
+  return hex;
 }
 
 }  // namespace counter

@@ -1,11 +1,14 @@
 // Visitor addresses in the counter's rules and in its log: networks that
-// never count, and the shortened form kept instead of the full address.
+// never count, and the forms the log may keep instead of the full address:
+// shortened to its network, or a keyed hash that stands for the visitor
+// without naming the address.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "counter/keyed_hash.h"
 #include "platform/ip_address.h"
 
 namespace counter {
@@ -24,5 +27,14 @@ bool InAnyNetwork(const platform::IpAddress& address, const std::vector<Network>
 
 // The address with its host part cleared: IPv4 to its /24, IPv6 to its /48.
 std::string ShortenedAddress(const platform::IpAddress& address);
+
+enum class AddressForm { kFull, kShortened, kHashed };
+
+// The visitor address (REMOTE_ADDR) as the log keeps it. Full: as given.
+// Shortened: ShortenedAddress, or empty for text that is no address.
+// Hashed: 16 hexadecimal digits of the keyed hash of the address in its
+// usual text form (the text as given when it is no address); empty stays
+// empty.
+std::string StoredAddress(std::string_view remote_addr, AddressForm form, const HashKey& key);
 
 }  // namespace counter

@@ -31,5 +31,24 @@ TEST(ShortenedAddress, KeepsTheNetworkPart) {
   EXPECT_EQ(ShortenedAddress(Ip("2001:db8:12ff:ffff:ffff::1")), "2001:db8:12ff::");
 }
 
+TEST(StoredAddress, KeepsTheFormTheOwnerChose) {
+  HashKey key{}, other{};
+  other[0] = 1;
+  EXPECT_EQ(StoredAddress("2001:db8:1:2::7", AddressForm::kFull, key), "2001:db8:1:2::7");
+  EXPECT_EQ(StoredAddress("2001:db8:1:2::7", AddressForm::kShortened, key), "2001:db8:1::");
+  EXPECT_EQ(StoredAddress("192.0.2.7", AddressForm::kShortened, key), "192.0.2.0");
+  EXPECT_EQ(StoredAddress("not an address", AddressForm::kShortened, key), "");
+  EXPECT_EQ(StoredAddress("", AddressForm::kHashed, key), "");
+  const std::string hashed = StoredAddress("192.0.2.7", AddressForm::kHashed, key);
+  EXPECT_EQ(hashed.size(), 16u);
+  EXPECT_EQ(hashed.find_first_not_of("0123456789abcdef"), std::string::npos);
+  // One visitor, one pseudonym, whichever way the server wrote the address.
+  EXPECT_EQ(StoredAddress("::ffff:192.0.2.7", AddressForm::kHashed, key), hashed);
+  EXPECT_EQ(StoredAddress("2001:DB8::1", AddressForm::kHashed, key),
+            StoredAddress("2001:db8:0::1", AddressForm::kHashed, key));
+  EXPECT_NE(StoredAddress("192.0.2.8", AddressForm::kHashed, key), hashed);
+  EXPECT_NE(StoredAddress("192.0.2.7", AddressForm::kHashed, other), hashed);
+}
+
 }  // namespace
 }  // namespace counter

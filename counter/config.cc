@@ -40,6 +40,10 @@ CounterConfig ReadCounterConfig(const std::string& dir) {
   config.counting.ignore_builder = on_off("ignorebuilder", config.counting.ignore_builder);
   config.counting.ignore_crawlers = on_off("ignorecrawlers", config.counting.ignore_crawlers);
   config.counting.ignored_networks = ParseNetworks(value("ignoreaddresses", ""));
+  const std::string form = platform::LowerCase(value("storeaddress", ""));
+  if (form == "short") config.address_form = AddressForm::kShortened;
+  if (form == "hash") config.address_form = AddressForm::kHashed;
+  config.address_key_days = static_cast<int>(number("addresskeydays", 30));
   return config;
 }
 

@@ -12,13 +12,17 @@
 // the page-reference file lists it; with "listedpagesonly" on, only a
 // listed page may get a counter at all. The rules of visit_rules.h come
 // from "ignorebuilder" (on), "ignorecrawlers" (on) and "ignoreaddresses"
-// (none). An on/off key reads on, yes, true or 1 as on and off, no, false
+// (none). "storeaddress" chooses how the log keeps a visitor address: full
+// (the default), short or hash (see address.h), and "addresskeydays" how
+// many days a hash key is used before a new one is made (30; 0: never). An
+// on/off key reads on, yes, true or 1 as on and off, no, false
 // or 0 as off, ignoring case; anything else keeps its default.
 #pragma once
 
 #include <cstddef>
 #include <string>
 
+#include "counter/address.h"
 #include "counter/visit_rules.h"
 
 namespace counter {
@@ -30,6 +34,8 @@ struct CounterConfig {
   size_t max_pages = 10000;
   bool listed_pages_only = false;
   CountingRules counting;
+  AddressForm address_form = AddressForm::kFull;
+  int address_key_days = 30;
 };
 
 // The crawler patterns, from crawlers.txt in the program directory.

@@ -10,6 +10,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "counter/address.h"
+#include "counter/address_key.h"
 #include "counter/config.h"
 #include "counter/count_files.h"
 #include "counter/image.h"
@@ -56,12 +58,21 @@ std::string CountVisit(const counter::CounterRequest& request) {
   const counter::VisitRequest visit = VisitFromEnvironment();
   if (!counter::Counts(config.counting, visit, [&] { return LoadCrawlerPatterns(dir); }))
     return Shown(counter::StoredPageCount(config.stat_path, page));
+  counter::HashKey key{};
+  if (config.address_form == counter::AddressForm::kHashed) {
+    std::optional<counter::HashKey> current = counter::CurrentAddressKey(
+        platform::DirectoryOf(config.log_path) + "/" + counter::kAddressKeyFile, platform::Now(),
+        config.address_key_days);
+    if (!current) return "?";  // no address may be stored other than as the owner chose
+    key = *current;
+  }
+  const std::string address = counter::StoredAddress(visit.address, config.address_form, key);
   auto may_add = [&](size_t pages) {
     if (!config.listed_pages_only && pages < config.max_pages) return true;
     return counter::IsListedPage(config.page_path, page);
   };
   return Shown(counter::RecordVisit(config.stat_path, config.log_path, page,
-                                    counter::FormatVisitLine(platform::Now(), page, visit.address),
+                                    counter::FormatVisitLine(platform::Now(), page, address),
                                     may_add));
 }
 
