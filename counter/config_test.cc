@@ -35,5 +35,37 @@ TEST(ReadCounterConfig, ReadsPathsAndBoundsBesideTheProgram) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(ReadCounterConfig, ReadsWhatCountsAndHowAddressesAreKept) {
+  char name[] = "/tmp/counter_config_XXXXXX";
+  const std::string dir = ::mkdtemp(name);
+  auto read = [&](const std::string& keys) {
+    std::ofstream(dir + "/counter.ini", std::ios::binary) << "[MAIN]\r\n" << keys;
+    return ReadCounterConfig(dir);
+  };
+  CounterConfig config = read("");
+  EXPECT_TRUE(config.counting.ignore_builder);
+  EXPECT_TRUE(config.counting.ignore_crawlers);
+  EXPECT_TRUE(config.counting.ignored_networks.empty());
+  EXPECT_FALSE(config.listed_pages_only);
+  EXPECT_EQ(config.address_form, AddressForm::kFull);
+  EXPECT_EQ(config.address_key_days, 30);
+
+  config = read("ignorebuilder=Off\nignorecrawlers=no\nlistedpagesonly=1\nstoreaddress=HASH\n"
+                "addresskeydays=0\nignoreaddresses=192.0.2.0/24, 2001:db8::/32 junk\n");
+  EXPECT_FALSE(config.counting.ignore_builder);
+  EXPECT_FALSE(config.counting.ignore_crawlers);
+  EXPECT_EQ(config.counting.ignored_networks.size(), 2u);
+  EXPECT_TRUE(config.listed_pages_only);
+  EXPECT_EQ(config.address_form, AddressForm::kHashed);
+  EXPECT_EQ(config.address_key_days, 0);
+
+  config = read("ignorebuilder=maybe\nstoreaddress=short\naddresskeydays=-3\n");
+  EXPECT_TRUE(config.counting.ignore_builder);
+  EXPECT_EQ(config.address_form, AddressForm::kShortened);
+  EXPECT_EQ(config.address_key_days, 30);
+  EXPECT_EQ(read("storeaddress=shortened\n").address_form, AddressForm::kFull);
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace counter

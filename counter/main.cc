@@ -7,6 +7,13 @@
 // files cannot hold, a new page that counter.ini's "maxpages" or
 // "listedpagesonly" keeps out, files that cannot be written) still gets an
 // image, showing "?", and changes no file.
+//
+// A visit is counted only once its log line is written: the new counter
+// file is written and synced beside the old one, the log line appended,
+// and only then the new file renamed into place. A crash between the
+// append and the rename leaves the log one line ahead of the counts (the
+// visit is in the log, its count is lost); never the other way round, and
+// never a half-written counter file.
 #include <string>
 #include <unistd.h>
 
