@@ -54,6 +54,21 @@ std::vector<std::string> LoadCrawlerPatterns(const std::string& dir) {
   }
 }
 
+// The visitor address in the form counter.ini asks for; nothing when the
+// key of a hashed address cannot be had.
+std::optional<std::string> LoggedAddress(const counter::CounterConfig& config, const std::string& remote_addr) {
+  counter::HashKey key{};
+  if (config.address_form == counter::AddressForm::kHashed) {
+    if (config.log_path.empty()) return std::nullopt;  // no log, so no folder for the key
+    std::optional<counter::HashKey> current = counter::CurrentAddressKey(
+        platform::DirectoryOf(config.log_path) + "/" + counter::kAddressKeyFile, platform::Now(),
+        config.address_key_days);
+    if (!current) return std::nullopt;
+    key = *current;
+  }
+  return counter::StoredAddress(remote_addr, config.address_form, key);
+}
+
 std::string Shown(std::optional<int64_t> count) { return count ? std::to_string(*count) : "?"; }
 
 std::string CountVisit(const counter::CounterRequest& request) {
@@ -65,21 +80,14 @@ std::string CountVisit(const counter::CounterRequest& request) {
   const counter::VisitRequest visit = VisitFromEnvironment();
   if (!counter::Counts(config.counting, visit, [&] { return LoadCrawlerPatterns(dir); }))
     return Shown(counter::StoredPageCount(config.stat_path, page));
-  counter::HashKey key{};
-  if (config.address_form == counter::AddressForm::kHashed) {
-    std::optional<counter::HashKey> current = counter::CurrentAddressKey(
-        platform::DirectoryOf(config.log_path) + "/" + counter::kAddressKeyFile, platform::Now(),
-        config.address_key_days);
-    if (!current) return "?";  // no address may be stored other than as the owner chose
-    key = *current;
-  }
-  const std::string address = counter::StoredAddress(visit.address, config.address_form, key);
+  const std::optional<std::string> address = LoggedAddress(config, visit.address);
+  if (!address) return "?";  // no address may be stored other than as the owner chose
   auto may_add = [&](size_t pages) {
     if (!config.listed_pages_only && pages < config.max_pages) return true;
     return counter::IsListedPage(config.page_path, page);
   };
   return Shown(counter::RecordVisit(config.stat_path, config.log_path, page,
-                                    counter::FormatVisitLine(platform::Now(), page, address),
+                                    counter::FormatVisitLine(platform::Now(), page, *address),
                                     may_add));
 }
 
