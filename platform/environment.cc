@@ -1,6 +1,5 @@
 #include "platform/environment.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "platform/text.h"
@@ -9,17 +8,19 @@ extern char** environ;
 
 namespace platform {
 
-std::string GetEnvironment(std::string_view name) {
+std::string LookUpVariable(const char* const* entries, std::string_view name) {
   if (name.empty()) return std::string();
-  std::string exact(name);
-  if (const char* value = std::getenv(exact.c_str())) return value;
-  for (char** entry = environ; entry && *entry; ++entry) {
+  const char* loose = nullptr;
+  for (const char* const* entry = entries; entry && *entry; ++entry) {
     const char* eq = std::strchr(*entry, '=');
     if (!eq) continue;
     std::string_view entry_name(*entry, static_cast<size_t>(eq - *entry));
-    if (EqualsIgnoringAsciiCase(entry_name, name)) return eq + 1;
+    if (entry_name == name) return eq + 1;
+    if (!loose && EqualsIgnoringAsciiCase(entry_name, name)) loose = eq + 1;
   }
-  return std::string();
+  return loose ? loose : std::string();
 }
+
+std::string GetEnvironment(std::string_view name) { return LookUpVariable(environ, name); }
 
 }  // namespace platform

@@ -11,4 +11,8 @@ namespace platform {
 // The value, whole; empty when the variable is not set.
 std::string GetEnvironment(std::string_view name);
 
+// The same lookup over a list of "name=value" entries ending in a null
+// pointer, such as a FastCGI request's parameters.
+std::string LookUpVariable(const char* const* entries, std::string_view name);
+
 }  // namespace platform
