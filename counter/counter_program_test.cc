@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "tests/support/cgi_site.h"
+#include "tests/support/fastcgi_client.h"
 
 namespace {
 
@@ -183,6 +184,28 @@ TEST(CounterProgram, WhatCounts) {
       EXPECT_EQ(log, "") << c.what;
     }
   }
+}
+
+// Started as a FastCGI application, one process answers request after
+// request with the bytes it would write as CGI, each request with its own
+// parameters.
+TEST(CounterProgram, RunsUnchangedAsAFastCgiResponder) {
+  Site cgi(COUNTER_BIN), fastcgi(COUNTER_BIN);
+  for (const Site* site : {&cgi, &fastcgi}) site->Put("counter.txt", "home=41\r\n");
+  testsupport::FastCgiApp app(fastcgi.program);
+  const std::map<std::string, std::string> requests[] = {
+      {{"REQUEST_METHOD", "GET"}, {"QUERY_STRING", "page=home&charlength=6"}, {"REMOTE_ADDR", "192.0.2.7"}},
+      {{"REQUEST_METHOD", "GET"}, {"QUERY_STRING", "page=news&style=2"}, {"REMOTE_ADDR", "2001:db8::7"}},
+      {{"REQUEST_METHOD", "HEAD"}, {"QUERY_STRING", "page=home"}, {"REMOTE_ADDR", "192.0.2.8"}},
+      {{"REQUEST_METHOD", "GET"}, {"QUERY_STRING", "page=home"}, {"REMOTE_ADDR", "192.0.2.9"}},
+  };
+  for (const auto& env : requests) EXPECT_EQ(app.Request(env), cgi.Run(env).page) << env.at("QUERY_STRING");
+  EXPECT_EQ(ReadFile(fastcgi.Path("counter.txt")), "home=43\r\nnews=1\r\n");
+  EXPECT_EQ(ReadFile(fastcgi.Path("counter.txt")), ReadFile(cgi.Path("counter.txt")));
+  std::string log = ReadFile(fastcgi.Path("counter.log"));
+  EXPECT_TRUE(std::regex_match(log, std::regex("[0-9]{14} home;192\\.0\\.2\\.7;\r\n[0-9]{14} news;2001:db8::7;\r\n"
+                                                "[0-9]{14} home;192\\.0\\.2\\.9;\r\n")))
+      << log;
 }
 
 TEST(CounterProgram, HostileOptionsStillGiveAWellFormedImage) {

@@ -8,6 +8,9 @@
 // "listedpagesonly" keeps out, files that cannot be written) still gets an
 // image, showing "?", and changes no file.
 //
+// It runs as a CGI program, or unchanged as a FastCGI responder when the
+// web server starts it that way (platform/responder.h).
+//
 // A visit is counted only once its log line is written: the new counter
 // file is written and synced beside the old one, the log line appended,
 // and only then the new file renamed into place. A crash between the
@@ -15,7 +18,6 @@
 // visit is in the log, its count is lost); never the other way round, and
 // never a half-written counter file.
 #include <string>
-#include <unistd.h>
 
 #include "counter/address.h"
 #include "counter/address_key.h"
@@ -27,20 +29,19 @@
 #include "counter/visit_rules.h"
 #include "platform/clock.h"
 #include "platform/directory.h"
-#include "platform/environment.h"
 #include "platform/failure.h"
-#include "platform/output.h"
+#include "platform/responder.h"
 #include "platform/text_file.h"
 
 namespace {
 
-counter::VisitRequest VisitFromEnvironment() {
+counter::VisitRequest VisitOf(const platform::RequestVariable& variable) {
   counter::VisitRequest visit;
-  visit.method = platform::GetEnvironment("REQUEST_METHOD");
-  visit.script_name = platform::GetEnvironment("SCRIPT_NAME");
-  visit.referer = platform::GetEnvironment("HTTP_REFERER");
-  visit.user_agent = platform::GetEnvironment("HTTP_USER_AGENT");
-  visit.address = platform::GetEnvironment("REMOTE_ADDR");
+  visit.method = variable("REQUEST_METHOD");
+  visit.script_name = variable("SCRIPT_NAME");
+  visit.referer = variable("HTTP_REFERER");
+  visit.user_agent = variable("HTTP_USER_AGENT");
+  visit.address = variable("REMOTE_ADDR");
   return visit;
 }
 
@@ -71,13 +72,13 @@ std::optional<std::string> LoggedAddress(const counter::CounterConfig& config, c
 
 std::string Shown(std::optional<int64_t> count) { return count ? std::to_string(*count) : "?"; }
 
-std::string CountVisit(const counter::CounterRequest& request) {
+std::string CountVisit(const counter::CounterRequest& request, const platform::RequestVariable& variable) {
   if (!request.page || !counter::StorablePage(*request.page)) return "?";
   const std::string& page = *request.page;
   std::string dir = platform::ExecutableDirectory();
   if (dir.empty()) dir.assign(1, '.');  // no /proc: the current directory
   const counter::CounterConfig config = counter::ReadCounterConfig(dir);
-  const counter::VisitRequest visit = VisitFromEnvironment();
+  const counter::VisitRequest visit = VisitOf(variable);
   if (!counter::Counts(config.counting, visit, [&] { return LoadCrawlerPatterns(dir); }))
     return Shown(counter::StoredPageCount(config.stat_path, page));
   const std::optional<std::string> address = LoggedAddress(config, visit.address);
@@ -91,15 +92,15 @@ std::string CountVisit(const counter::CounterRequest& request) {
                                     may_add));
 }
 
+std::string Answer(const platform::RequestVariable& variable) {
+  const counter::CounterRequest request = counter::ParseQuery(variable("QUERY_STRING"));
+  const std::string shown = CountVisit(request, variable);
+  // Every view must reach the program, so browsers and proxies keep no copy.
+  std::string response = "Content-type: image/svg+xml\r\nCache-Control: no-store\r\n\r\n";
+  response += counter::RenderCounterImage(shown, request.image);
+  return response;
+}
+
 }  // namespace
 
-int main() {
-  const counter::CounterRequest request = counter::ParseQuery(platform::GetEnvironment("QUERY_STRING"));
-  const std::string shown = CountVisit(request);
-  platform::Output out{STDOUT_FILENO, {}};
-  // Every view must reach the program, so browsers and proxies keep no copy.
-  platform::Write(out, "Content-type: image/svg+xml\r\nCache-Control: no-store\r\n\r\n");
-  platform::Write(out, counter::RenderCounterImage(shown, request.image));
-  platform::Flush(out);
-  return 0;
-}
+int main() { return platform::ServeRequests(Answer); }
