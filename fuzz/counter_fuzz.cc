@@ -1,12 +1,16 @@
-// The counter's query reading, drawing and counter-file update over
-// arbitrary input: the first line is the query, the rest the counter file.
+// The counter's query reading, drawing, counter-file update and visit rules
+// over arbitrary input: the first line is the query (and the Referer,
+// User-Agent and address), the rest the counter file (and the network list).
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "counter/address.h"
 #include "counter/count_files.h"
 #include "counter/image.h"
 #include "counter/request.h"
+#include "counter/visit_rules.h"
+#include "platform/ip_address.h"
 
 namespace {
 
@@ -42,9 +46,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string after =
         counter::CountedText(counter_text, *request.page, [](size_t) { return true; }, count).value();
     if (count < 1 || after.size() < 2 || after.compare(after.size() - 2, 2, "\r\n") != 0) __builtin_trap();
-    if (counter::CountedText(counter_text, *request.page, [](size_t) { return false; }, count) &&
-        count < 2)
-      __builtin_trap();  // a refused new page was added
+    // Refusing new pages changes nothing for a page the file holds.
+    std::optional<std::string> bounded =
+        counter::CountedText(counter_text, *request.page, [](size_t) { return false; }, count);
+    if (bounded && *bounded != after) __builtin_trap();
   }
+
+  // The request's other texts: the Referer and User-Agent rules and the
+  // visitor address in every form; the rest as the owner's network list.
+  counter::VisitRequest visit{"GET", "/cgi-bin/counter.exe", std::string(query), std::string(query),
+                              std::string(query)};
+  counter::CountingRules rules{true, true, counter::ParseNetworks(counter_text)};
+  counter::Counts(rules, visit, [&] { return counter::CrawlerPatternsOf({std::string(counter_text)}); });
+  if (std::optional<platform::IpAddress> address = platform::ParseIpAddress(query)) {
+    std::optional<platform::IpAddress> again = platform::ParseIpAddress(platform::FormatIpAddress(*address));
+    if (!again || again->v4 != address->v4 || again->bytes != address->bytes) __builtin_trap();
+    if (!platform::ParseIpAddress(counter::ShortenedAddress(*address))) __builtin_trap();
+  }
+  for (counter::AddressForm form : {counter::AddressForm::kShortened, counter::AddressForm::kHashed})
+    if (counter::StoredAddress(query, form, counter::HashKey{}).find_first_of(";\r\n") != std::string::npos)
+      __builtin_trap();
   return 0;
 }
