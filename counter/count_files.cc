@@ -34,6 +34,7 @@ int64_t StoredCount(std::string_view text) {
 std::optional<std::string> CountedText(std::string_view text, std::string_view page,
                                        const NewPageCheck& may_add, int64_t& new_count) {
   std::string out;
+  out.reserve(text.size() + page.size() + 16);  // one allocation for the whole file
   bool counted = false;
   size_t pages = 0;
   size_t pos = 0;
@@ -64,16 +65,17 @@ std::optional<std::string> CountedText(std::string_view text, std::string_view p
 
 std::optional<int64_t> StoredPageCount(const std::string& path, std::string_view page) {
   if (!platform::FileExists(path)) return 0;
+  std::optional<int64_t> count;
   try {
-    for (const std::string& line : platform::LoadLines(path)) {
+    platform::ForEachLine(path, [&](std::string_view line) {
       size_t equals = line.find('=');
-      if (equals != std::string::npos && std::string_view(line).substr(0, equals) == page)
-        return StoredCount(std::string_view(line).substr(equals + 1));
-    }
+      if (!count && equals != std::string_view::npos && line.substr(0, equals) == page)
+        count = StoredCount(line.substr(equals + 1));
+    });
   } catch (const platform::Failure&) {
     return std::nullopt;
   }
-  return 0;
+  return count.value_or(0);
 }
 
 std::string FormatVisitLine(std::time_t when, std::string_view page, std::string_view address) {
