@@ -1,6 +1,9 @@
 #include "platform/locked_writer.h"
 
+#include <cctype>
 #include <chrono>
+#include <dirent.h>
+#include <memory>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,6 +30,29 @@ Descriptor OpenRegular(const std::string& path, int flags, mode_t mode = kFileMo
   return file;
 }
 
+// The temporary files that mkstemp would name for path: path, ".", and
+// six letters or digits.
+bool IsTemporaryOf(std::string_view name, std::string_view base) {
+  if (name.size() != base.size() + 7 || name.substr(0, base.size()) != base || name[base.size()] != '.')
+    return false;
+  for (char c : name.substr(base.size() + 1))
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+// Only the holder of the lock on the file that path names writes a
+// temporary file beside it, so any other one there was left by a writer
+// that died before its rename.
+void RemoveLeftovers(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+  if (!dir) return;
+  while (const dirent* entry = ::readdir(dir.get()))
+    if (IsTemporaryOf(entry->d_name, base)) ::unlinkat(::dirfd(dir.get()), entry->d_name, 0);
+}
+
 }  // namespace
 
 std::optional<LockedFile> LockForReplace(const std::string& path, unsigned mode) {
@@ -47,6 +73,7 @@ bool ReadLocked(const LockedFile& locked, std::string& text) { return ReadAll(lo
 
 bool ReplaceLocked(const LockedFile& locked, std::string_view text,
                    const std::function<bool()>& before_rename) {
+  RemoveLeftovers(locked.path);
   std::string temp = locked.path + ".XXXXXX";
   Descriptor out(::mkostemp(temp.data(), O_CLOEXEC));
   if (out.fd < 0) return false;

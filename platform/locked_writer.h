@@ -7,7 +7,8 @@
 // locking, the writer checks that the path still names the file it locked:
 // another writer may have renamed a new file into place meanwhile, and then
 // the new one is locked instead. The lock goes with the old file once the
-// new one is in place.
+// new one is in place. A temporary file that a writer killed before its
+// rename left behind is removed by the next replace.
 //
 // An appended file (the visit log) gets each piece at its end under an
 // exclusive flock, so readers never see a piece half written.

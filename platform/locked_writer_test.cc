@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -82,6 +84,22 @@ TEST(LockedWriter, ADroppedReplaceLeavesTheFileAsItWas) {
   EXPECT_EQ(on_disk, "home=1\r\n");
   EXPECT_EQ(Read(stat), "home=1\r\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
+}
+
+// What a writer killed between writing its temporary file and the rename
+// left behind goes with the next replace; other names stay.
+TEST(LockedWriter, ClearsTemporaryFilesOfDeadWriters) {
+  TempDir dir;
+  const std::string stat = dir.File("counter.txt");
+  for (const char* name : {"counter.txt.a1B2c3", "counter.txt.Zz9999", "counter.txt.short", "counter.txt.toolong1",
+                           "counter.txt.ab-cd1", "other.txt.a1B2c3", "counter.log"})
+    std::ofstream(dir.File(name)) << "x";
+  ASSERT_TRUE(Replace(stat, "home=1\r\n"));
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(dir.path)) left.push_back(entry.path().filename());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"counter.log", "counter.txt", "counter.txt.ab-cd1", "counter.txt.short",
+                                            "counter.txt.toolong1", "other.txt.a1B2c3"}));
 }
 
 // A link, a FIFO or a folder where a data file belongs is refused at once
