@@ -2,6 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <fcntl.h>
+#include <random>
+#include <signal.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -206,6 +213,63 @@ TEST(CounterProgram, RunsUnchangedAsAFastCgiResponder) {
   EXPECT_TRUE(std::regex_match(log, std::regex("[0-9]{14} home;192\\.0\\.2\\.7;\r\n[0-9]{14} news;2001:db8::7;\r\n"
                                                 "[0-9]{14} home;192\\.0\\.2\\.9;\r\n")))
       << log;
+}
+
+// Hits killed at random moments: the counter file is always whole and its
+// count never goes back; the log holds only whole lines, is never behind
+// the count, and is ahead of it by at most the hits that were killed.
+TEST(CounterProgram, AHitKilledAtAnyMomentLeavesWholeFilesThatNeverGoBack) {
+  Site site(COUNTER_BIN);
+  std::string pages;
+  for (int i = 0; i < 3000; ++i) {
+    const std::string n = std::to_string(i);
+    pages.append("p").append(n).append("=").append(n).append("\r\n");
+  }
+  site.Put("counter.txt", "home=0\r\n" + pages);
+  site.Put("counter.log", "");
+  char query[] = "QUERY_STRING=page=home", method[] = "REQUEST_METHOD=GET", address[] = "REMOTE_ADDR=192.0.2.7";
+  char* envp[] = {query, method, address, nullptr};
+  std::mt19937 random(15);
+  int64_t last = 0;
+  int killed = 0;
+  for (int i = 0; i < 120; ++i) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, 1);
+      char* argv[] = {site.program.data(), nullptr};
+      ::execve(site.program.c_str(), argv, envp);
+      ::_exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 6000));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    killed += WIFSIGNALED(status);
+
+    const std::string text = ReadFile(site.Path("counter.txt"));
+    const size_t first_end = text.find("\r\n");
+    ASSERT_EQ(text.rfind("home=", 0), 0u) << "after hit " << i;
+    ASSERT_NE(first_end, std::string::npos) << "after hit " << i;
+    ASSERT_EQ(text.substr(first_end + 2), pages) << "after hit " << i;
+    const int64_t count = std::stoll(text.substr(5, first_end - 5));
+    EXPECT_GE(count, last) << "after hit " << i;
+    last = count;
+
+    const std::string log = ReadFile(site.Path("counter.log"));
+    const std::string visit = " home;192.0.2.7;\r\n";
+    const size_t line_size = 14 + visit.size();
+    ASSERT_EQ(log.size() % line_size, 0u) << "after hit " << i;
+    for (size_t at = 0; at < log.size(); at += line_size)
+      ASSERT_EQ(log.substr(at + 14, visit.size()), visit) << "after hit " << i;
+    const int64_t logged = static_cast<int64_t>(log.size() / line_size);
+    EXPECT_GE(logged, count) << "after hit " << i;
+    EXPECT_LE(logged - count, killed) << "after hit " << i;
+  }
+  EXPECT_GT(killed, 0);
+  EXPECT_EQ(Shown(Visit(site, "page=home").page), std::to_string(last + 1));
+  // The next whole hit clears what killed ones left beside the file.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(site.dir), std::filesystem::directory_iterator()), 3);
 }
 
 TEST(CounterProgram, HostileOptionsStillGiveAWellFormedImage) {
