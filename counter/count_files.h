@@ -18,7 +18,10 @@
 // counter file, so the visit is not counted. A crash between the append and
 // the rename leaves the log one line ahead of the counts for each visit it
 // cut short; the counts are never ahead of the log, and neither file is
-// ever half written.
+// ever half written. The new counter file is synced before the rename; the
+// log is not synced on each hit, so after a power failure (rather than a
+// crash of the program) what the file system kept of the log's last lines
+// decides.
 #pragma once
 
 #include <cstdint>
