@@ -46,25 +46,35 @@ TEST(MultipartUpload, BuilderSavesEachFileUnderTheNextFreeName) {
   EXPECT_FALSE(fs::exists(site.Path("temp/~cgifile.004")));
 }
 
-TEST(MultipartUpload, BuilderWithoutTempFolderEndsWithOneFailureLine) {
+// Nothing of the page is written when the builder fails to save: the
+// answer is a status 500 in plain text, and the line goes to the server's
+// error log as well.
+TEST(MultipartUpload, BuilderWithoutTempFolderAnswersStatus500) {
   Site site(TAGBUILDER_BIN);
   auto result = Post(site, FilePart("content") + kFieldAndClosing);
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.page.rfind("EFCreateError: Cannot create file \"", 0), 0u) << result.page;
-  EXPECT_NE(result.page.find("//temp/~cgifile.001\""), std::string::npos) << result.page;
-  EXPECT_EQ(result.page.find("\r\n"), result.page.size() - 2) << result.page;
+  const std::string head =
+      "Status: 500 Internal Server Error\r\nContent-type: text/plain\r\n\r\n";
+  ASSERT_TRUE(result.page.starts_with(head)) << result.page;
+  const std::string line = result.page.substr(head.size());
+  EXPECT_TRUE(line.starts_with("EFCreateError: Cannot create file \"")) << line;
+  EXPECT_NE(line.find("//temp/~cgifile.001\""), std::string::npos) << line;
+  EXPECT_EQ(line.find("\r\n"), line.size() - 2) << line;
+  EXPECT_EQ(result.errors, line.substr(0, line.size() - 2) + "\n");
 }
 
 // The viewer's uploads go to the folder "temp" at the root, which a test
-// must not make; where it is missing the run shows the path it wanted.
+// must not make; where it is missing the run shows the path it wanted
+// behind the page head it has written already.
 TEST(MultipartUpload, ViewerSavesBelowTheRootTempFolder) {
   if (fs::exists("/temp")) GTEST_SKIP() << "/temp exists on this machine";
   Site site(STATSBOARD_BIN);
   auto result = Post(site, FilePart("content") + kFieldAndClosing);
   EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.page.find("\r\nEFCreateError: Cannot create file \"/temp/~cgifile.001\". "),
-            std::string::npos)
-      << result.page;
+  EXPECT_TRUE(result.page.starts_with("Content-type: text/html\r\n\r\n<HTML>")) << result.page;
+  const std::string line = "EFCreateError: Cannot create file \"/temp/~cgifile.001\". ";
+  EXPECT_NE(result.page.find("\r\n" + line), std::string::npos) << result.page;
+  EXPECT_TRUE(result.errors.starts_with(line)) << result.errors;
 }
 
 TEST(MultipartUpload, ViewerTakesFieldsFromAMultipartPost) {
