@@ -61,7 +61,7 @@ void FaceOptions(const Builder& b, std::string& text, size_t position) {
   std::string list;
   for (const std::string& entry : b.FontList) {
     list += platform::LowerCase(entry) == selected ? "<option selected>" : "<option>";
-    list += entry;
+    list += cgitools::HtmlEscape(entry);
     list += "\r\n";
   }
   ReplaceAt(text, position, 6, list);

@@ -6,7 +6,8 @@
 // charlength and html. A "%%" followed by anything else, or by a name that
 // the line end cuts short, is removed alone. The request's values go back
 // into the form HTML-escaped; the face, bold and align names become option
-// lists with the current choice selected, and html becomes CounterTag.
+// lists with the current choice selected (font family names escaped too:
+// anyone who can install a font names them), and html becomes CounterTag.
 //
 // After a replacement the search goes on behind the inserted text, so a
 // value holding "%%" is written as it is and expansion always ends. For

@@ -131,10 +131,11 @@ TEST_F(TemplatePage, FaceOptions) {
               std::string("<select name=face>") + c.list + "</select>")
         << c.face;
   }
-  // The face is compared as the request gave it, not as the page shows it.
-  b.FontList = {"A&B"};
+  // The face is compared as the request gave it; the page shows the name
+  // escaped.
+  b.FontList = {"A&B", "<b>'x'"};
   b.face = "a&b";
-  EXPECT_EQ(Expand("%%face"), "<option selected>A&B\r\n");
+  EXPECT_EQ(Expand("%%face"), "<option selected>A&amp;B\r\n<option>&lt;b&gt;&#39;x&#39;\r\n");
   b.FontList.clear();
   EXPECT_EQ(Expand("[%%face]"), "[]");
 }
