@@ -12,7 +12,6 @@
 #include <string>
 
 #include "cgitools/multipart.h"
-#include "platform/failure.h"
 
 namespace {
 
@@ -36,14 +35,10 @@ void Report(const char* what, const std::function<void()>& run) {
   std::printf("%-36s %9.1f %9.1f %9.1f\n", what, min, sum / kRuns, max);
 }
 
-// Decodes body; a body that does not fit ends at the error page, which
-// counts as decoded here.
-void Decode(cgitools::Toolkit& cgi, const std::string& body) {
-  cgi.Out->buffer.clear();
-  try {
-    cgitools::DecodeMultipart(cgi, body);
-  } catch (const platform::EndOfRun&) {
-  }
+// Decodes body; a body that does not fit counts as decoded here.
+void Decode(cgitools::Uploads& uploads, const std::string& body) {
+  uploads.saved.clear();
+  cgitools::DecodeMultipart("aB03x", body, uploads);  // from boundary=AaB03x
 }
 
 }  // namespace
@@ -53,11 +48,8 @@ int main() {
   if (!::mkdtemp(folder)) return 1;
   fs::create_directory(std::string(folder) + "/temp");
 
-  platform::Output out;
-  cgitools::Toolkit cgi;
-  cgi.Out = &out;
-  cgi.Boundary = "aB03x";  // from boundary=AaB03x
-  cgi.TempFileRoot = std::string(folder) + "/";
+  // Bounds far above the bodies here: this measures the decoding.
+  cgitools::Uploads uploads{std::string(folder) + "/", 100, 100 * kMB, {}, {}};
 
   const std::string one_line = "--AaB03x" + std::string(10 * kMB, 'x');
   const std::string long_value =
@@ -71,11 +63,11 @@ int main() {
       "Content-Type: application/octet-stream\r\n\r\n" + content + "\r\n--AaB03x--\r\n";
 
   std::printf("%-36s %9s %9s %9s\n", "multipart decode, ms", "min", "avg", "max");
-  Report("10 MB body that is one line", [&] { Decode(cgi, one_line); });
-  Report("10 MB field value on one line", [&] { Decode(cgi, long_value); });
+  Report("10 MB body that is one line", [&] { Decode(uploads, one_line); });
+  Report("10 MB field value on one line", [&] { Decode(uploads, long_value); });
   Report("50 MB file upload, saved", [&] {
-    Decode(cgi, upload);
-    fs::remove(cgi.UploadFileName);
+    Decode(uploads, upload);
+    fs::remove(uploads.last_name);
   });
   fs::remove_all(folder);
   return 0;

@@ -11,7 +11,6 @@ namespace cgitools {
 
 namespace {
 
-constexpr std::string_view kWebmaster = "webmaster@localhost";
 constexpr std::string_view kPlaceholder = "%%message%%";
 
 // The template with the message in place of its first placeholder, as
@@ -49,16 +48,10 @@ void WriteBuiltInPage(Toolkit& cgi, std::string_view message) {
   WriteLine(out, "color=#000080>Error Message: ");
   WriteLine(out, message);
   WriteLine(out, "<br><br>Hit the back button of your browser and try again.<br>");
-  std::string subject = SubjectOf(message);
-  if (cgi.variant == Variant::Viewer) {
-    WriteLine(out, std::string("<a href=mailto:") + std::string(kWebmaster) + "?subject=CGI%20Error-");
-    WriteLine(out, subject);
-    WriteLine(out, ">Contact us</a>, if the problem persists.<br>");
-  } else {
-    WriteLine(out, std::string("<a href=\"mailto:") + std::string(kWebmaster) +
-                       "?subject=CGI%20Error-" + subject + "\">");
-    WriteLine(out, "Contact us</a>, if the problem persists.<br>");
-  }
+  std::string link(cgi.Contact.before_subject);
+  link += SubjectOf(message);
+  link += cgi.Contact.after_subject;
+  WriteLine(out, link);
   WriteLine(out, "<br>&nbsp;<br></center></td></tr></table></center></body></html>");
 }
 

@@ -26,8 +26,11 @@ struct ErrorPage : ::testing::Test {
   void SetUp() override { cgi.Out = &out; }
 };
 
-TEST_F(ErrorPage, ViewerPageWithHeader) {
-  cgi.variant = Variant::Viewer;
+// The contact link is the caller's: here one broken over three lines
+// around the subject, and one on a single line.
+TEST_F(ErrorPage, PageWithHeaderAndALinkOverThreeLines) {
+  cgi.Contact = {"<a href=mailto:webmaster@localhost?subject=CGI%20Error-\r\n",
+                 "\r\n>Contact us</a>, if the problem persists.<br>"};
   EXPECT_THROW(ShowErrorPage(cgi, "Mime encoding error!", true, true), platform::EndOfRun);
   EXPECT_EQ(out.buffer,
             std::string("Content-type: text/html\r\n\r\n") + kPageTop +
@@ -39,8 +42,9 @@ TEST_F(ErrorPage, ViewerPageWithHeader) {
                 kPageEnd);
 }
 
-TEST_F(ErrorPage, BuilderPageWithoutHeaderReturnsWhenNotStopping) {
-  cgi.variant = Variant::Builder;
+TEST_F(ErrorPage, PageWithoutHeaderReturnsWhenNotStopping) {
+  cgi.Contact = {"<a href=\"mailto:webmaster@localhost?subject=CGI%20Error-",
+                 "\">\r\nContact us</a>, if the problem persists.<br>"};
   ShowErrorPage(cgi, "x \"y\" <b>", false, false);
   EXPECT_EQ(out.buffer,
             std::string(kPageTop) +

@@ -4,6 +4,8 @@ namespace cgitools {
 
 namespace {
 
+constexpr size_t kEscapePiece = 64 * 1024;
+
 void AppendPercent(std::string& out, unsigned char c) {
   static const char kHex[] = "0123456789ABCDEF";
   out += '%';
@@ -27,9 +29,8 @@ constexpr EncodedBytes kQueryBytes("%&=#+\"'<>");
 // attribute; "=" and "+" are ordinary there.
 constexpr EncodedBytes kPathBytes("%&#?\"'<>");
 
-std::string PercentEncode(std::string_view text, const EncodedBytes& set, bool blank_as_plus) {
-  std::string out;
-  out.reserve(text.size());
+void AppendPercentEncoded(std::string& out, std::string_view text, const EncodedBytes& set,
+                          bool blank_as_plus) {
   for (char ch : text) {
     unsigned char c = static_cast<unsigned char>(ch);
     if (c == ' ' && blank_as_plus)
@@ -39,6 +40,12 @@ std::string PercentEncode(std::string_view text, const EncodedBytes& set, bool b
     else
       out += ch;
   }
+}
+
+std::string PercentEncode(std::string_view text, const EncodedBytes& set, bool blank_as_plus) {
+  std::string out;
+  out.reserve(text.size());
+  AppendPercentEncoded(out, text, set, blank_as_plus);
   return out;
 }
 
@@ -77,6 +84,11 @@ std::string HtmlEscape(std::string_view text) {
   return out;
 }
 
+void WriteHtmlEscaped(platform::Output& out, std::string_view text) {
+  for (size_t at = 0; at < text.size(); at += kEscapePiece)
+    platform::Write(out, HtmlEscape(text.substr(at, kEscapePiece)));
+}
+
 std::string HrefEscape(std::string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -94,6 +106,19 @@ std::string HrefEscape(std::string_view text) {
 
 std::string QueryEncode(std::string_view text, bool blank_as_plus) {
   return PercentEncode(text, kQueryBytes, blank_as_plus);
+}
+
+void AppendQueryEncoded(std::string& out, std::string_view text, bool blank_as_plus) {
+  AppendPercentEncoded(out, text, kQueryBytes, blank_as_plus);
+}
+
+size_t QueryEncodedSize(std::string_view text, bool blank_as_plus) {
+  size_t size = text.size();
+  for (char ch : text) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    if (kQueryBytes.encoded[c] && !(c == ' ' && blank_as_plus)) size += 2;
+  }
+  return size;
 }
 
 std::string PathEncode(std::string_view text) { return PercentEncode(text, kPathBytes, false); }

@@ -42,5 +42,15 @@ TEST(Escape, EachContextKeepsTextInsideIt) {
   EXPECT_EQ(PathEncode("/a\"b'c<d>e&f#g?h%i\x7Fj\tk/"), "/a%22b%27c%3Cd%3Ee%26f%23g%3Fh%25i%7Fj%09k/");
 }
 
+// Written in pieces, a long text comes out as the whole text escaped,
+// also where a piece boundary falls beside a character that is escaped.
+TEST(Escape, WrittenInPiecesAsWhole) {
+  std::string text;
+  for (int i = 0; i < 200000; ++i) text += "a<&\"'b"[i % 6];
+  platform::Output out;
+  WriteHtmlEscaped(out, text);
+  EXPECT_EQ(out.buffer, HtmlEscape(text));
+}
+
 }  // namespace
 }  // namespace cgitools

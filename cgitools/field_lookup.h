@@ -3,7 +3,9 @@
 // The lookup does not parse the request: it finds the name (given with its
 // "=") as plain text, ignoring ASCII case, anywhere in the data, and decodes
 // the value that follows it up to "&". The viewer also accepts a value in
-// single or double quotes, which then runs to the matching quote.
+// single or double quotes, which then runs to the matching quote: the
+// caller says which. A lookup makes no copy of the data, so looking up many
+// fields in a large request costs a pass over it each and no memory.
 #pragma once
 
 #include <string>

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <string.h>
 
-#include "cgitools/error_page.h"
 #include "platform/text.h"
 #include "platform/upload_file.h"
 
@@ -19,7 +18,6 @@ constexpr std::string_view kNameKey = "name=";
 constexpr std::string_view kFileMark = "filename";
 constexpr std::string_view kFileNameKey = "filename=";
 constexpr std::string_view kUploadFolder = "/temp/~cgifile.";
-constexpr std::string_view kMimeError = "Mime encoding error!";
 constexpr size_t kWindowStep = 256;
 
 // Whether key occurs in text; an empty key never does. The boundary comes
@@ -106,15 +104,14 @@ std::string ReadValue(std::string_view body, size_t& position, std::string& line
 
 }  // namespace
 
-bool IsMultipartRequest(Toolkit& cgi) {
-  cgi.Boundary.clear();
-  const std::string type = GetEnvVar("CONTENT_TYPE");
-  const std::string lower = platform::LowerCase(type);
+bool IsMultipartRequest(std::string_view content_type, std::string& boundary) {
+  boundary.clear();
+  const std::string lower = platform::LowerCase(content_type);
   if (!Contains(lower, "multipart/form")) return false;
-  // The test ignores case, but the cut looks for the key in the variable's
-  // own text: a "BOUNDARY=" in capitals is not found there, and the cut then
+  // The test ignores case, but the cut looks for the key in the type's own
+  // text: a "BOUNDARY=" in capitals is not found there, and the cut then
   // drops only as many characters as the key has.
-  if (Contains(lower, kBoundaryKey)) cgi.Boundary = CutAfterKey(type, kBoundaryKey);
+  if (Contains(lower, kBoundaryKey)) boundary = CutAfterKey(content_type, kBoundaryKey);
   return true;
 }
 
@@ -139,64 +136,72 @@ std::string ReadBodyLine(std::string_view body, size_t& position) {
   return std::string(rest.substr(0, lf));
 }
 
-std::string NewUploadFileName(Toolkit& cgi) {
-  const std::string stem = cgi.TempFileRoot + std::string(kUploadFolder);
-  for (uint64_t n = FirstNumberToTest(cgi.UploadFileName, stem);; ++n) {
+std::string NewUploadFileName(Uploads& uploads) {
+  const std::string stem = uploads.root + std::string(kUploadFolder);
+  for (uint64_t n = FirstNumberToTest(uploads.last_name, stem);; ++n) {
     std::string name = stem + HexNumber(n);
     if (!platform::NameTaken(name)) {
-      cgi.UploadFileName = name;
+      uploads.last_name = name;
       return name;
     }
   }
 }
 
-void SaveFilePart(Toolkit& cgi, std::string_view body, size_t& position) {
-  size_t no_end_from = std::string_view::npos;
-  SaveFilePart(cgi, body, position, no_end_from);
-}
-
-void SaveFilePart(Toolkit& cgi, std::string_view body, size_t& position, size_t& no_end_from) {
+MultipartFailure SaveFilePart(std::string_view boundary, std::string_view body, size_t& position,
+                              Uploads& uploads, size_t& no_end_from) {
   while (!ReadBodyLine(body, position).empty()) {
   }
   const size_t start = position;
-  if (start >= no_end_from) return;
-  const size_t end = FindContentEnd(body, start, cgi.Boundary);
+  if (start >= no_end_from) return MultipartFailure::None;
+  const size_t end = FindContentEnd(body, start, boundary);
   if (end == std::string_view::npos) {
     no_end_from = start;
-    return;
+    return MultipartFailure::None;
   }
+  const std::string_view content = body.substr(start, end - start);
+  if (uploads.saved.size() >= uploads.max_files) return MultipartFailure::TooManyFiles;
+  if (content.size() > uploads.max_file_size) return MultipartFailure::FileTooLarge;
   // The file is created only under a free name; a name that another run
   // took after the test is taken by the next test too, which moves on.
-  const std::string_view content = body.substr(start, end - start);
-  while (!platform::SaveNewFile(NewUploadFileName(cgi), content)) {
-  }
+  std::string name;
+  do name = NewUploadFileName(uploads);
+  while (!platform::SaveNewFile(name, content));
+  uploads.saved.push_back(std::move(name));
   position = end + 2;
+  return MultipartFailure::None;
 }
 
-std::string DecodeMultipart(Toolkit& cgi, std::string_view body) {
-  const std::string closing = cgi.Boundary + "--";
-  std::string data;
+DecodedMultipart DecodeMultipart(std::string_view boundary, std::string_view body, Uploads& uploads) {
+  const std::string closing = std::string(boundary) + "--";
+  DecodedMultipart result;
+  std::string& data = result.data;
+  uploads.saved.clear();
   size_t position = 0;
   size_t no_end_from = std::string_view::npos;
   std::string line = ReadBodyLine(body, position);
   while (!Contains(line, closing)) {
-    if (!Contains(line, cgi.Boundary)) ShowErrorPage(cgi, kMimeError, true, true);
+    if (!Contains(line, boundary)) return {std::string(), MultipartFailure::Layout};
     line = platform::LowerCase(ReadBodyLine(body, position));
     if (!line.starts_with(kDispositionKey)) continue;
     std::string rest = CutAfterKey(line, kNameKey);
     if (Contains(rest, kFileMark)) {
       data += std::string(kFileNameKey) + Unquote(CutAfterKey(rest, kFileNameKey)) + "&";
-      SaveFilePart(cgi, body, position, no_end_from);
+      const MultipartFailure failure = SaveFilePart(boundary, body, position, uploads, no_end_from);
+      if (failure != MultipartFailure::None) {
+        for (const std::string& name : uploads.saved) platform::RemoveSavedFile(name);
+        uploads.saved.clear();
+        return {std::string(), failure};
+      }
       line = ReadBodyLine(body, position);
       continue;
     }
     data += Unquote(std::move(rest)) + "=";
     line = ReadBodyLine(body, position);
     if (line.empty()) line = ReadBodyLine(body, position);
-    data += ReadValue(body, position, line, cgi.Boundary);
+    data += ReadValue(body, position, line, boundary);
     data += '&';
   }
-  return data;
+  return result;
 }
 
 }  // namespace cgitools

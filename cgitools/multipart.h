@@ -3,34 +3,53 @@
 // The decoder turns an upload form's body into request data: each ordinary
 // field becomes its lower-cased name, "=", its value and "&"; each file field
 // becomes "filename=", the client's file name (lower-cased) and "&", and its
-// content is saved to a new file TempFileRoot + "/temp/~cgifile." + a
-// hexadecimal number. Nothing is escaped.
+// content is saved to a new file root + "/temp/~cgifile." + a hexadecimal
+// number. Nothing is escaped.
 //
 // The body is read line by line with ReadBodyLine; only file content is cut
 // out by a byte search, which finds the CR LF before the next delimiter
-// line. A body that does not fit the layout ends the run with the error
-// page "Mime encoding error!".
+// line. The decoder writes no page: it says what failed, and the program
+// shows its page. A body that does not fit the layout fails as a layout
+// failure; files saved before it stay. A body with more files than the
+// rules allow, or a larger one, fails before that file is saved, and the
+// files this body saved are removed again.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
-
-#include "cgitools/toolkit.h"
+#include <vector>
 
 namespace cgitools {
 
-// Whether CONTENT_TYPE names a multipart form. Sets Boundary to the text
+// Where one body's files go, how many and how large they may be, and the
+// names this body saved them under.
+struct Uploads {
+  std::string root;  // the text before "/temp/~cgifile."
+  size_t max_files = 20;
+  size_t max_file_size = 2 * 1024 * 1024;
+  std::string last_name;           // the name chosen last (UploadFileName)
+  std::vector<std::string> saved;  // this body's files, in the order saved
+};
+
+enum class MultipartFailure { None, Layout, TooManyFiles, FileTooLarge };
+
+struct DecodedMultipart {
+  std::string data;
+  MultipartFailure failure = MultipartFailure::None;
+};
+
+// Whether content_type names a multipart form. Sets boundary to the text
 // after "boundary=" less its first character (the delimiter lines hold it
 // as a substring), or empties it when there is no "boundary=" in any case.
-// Only the test for the key ignores case; the cut is made in the variable's
+// Only the test for the key ignores case; the cut is made in the type's
 // own text.
-bool IsMultipartRequest(Toolkit& cgi);
+bool IsMultipartRequest(std::string_view content_type, std::string& boundary);
 
-// The request data of a multipart body. Ends the run with the error page
-// when the body does not fit the layout; a body that ends inside a value
-// does not fit it either.
-std::string DecodeMultipart(Toolkit& cgi, std::string_view body);
+// The request data of a multipart body, or what failed. A body that ends
+// inside a value does not fit the layout either. uploads.saved starts
+// empty; the name search goes on from uploads.last_name.
+DecodedMultipart DecodeMultipart(std::string_view boundary, std::string_view body, Uploads& uploads);
 
 // The line at position, without its line end; advances position past the
 // line end, or to the end of the body for a last line without one. At the
@@ -46,18 +65,20 @@ std::string ReadBodyLine(std::string_view body, size_t& position);
 // headers, saves the bytes up to the CR LF before the next delimiter line
 // to a new upload file, and moves position to that delimiter line. Saves
 // nothing and leaves position on the content when no delimiter line follows.
-void SaveFilePart(Toolkit& cgi, std::string_view body, size_t& position);
+// Saves nothing either, and says why, when the file is one more than
+// uploads allows or larger than it allows.
+//
+// no_end_from carries from one part to the next the place from which a
+// search found no delimiter line (npos at first): nothing lies behind it,
+// so a later part that starts there is not searched again, and a body of
+// many file parts without a delimiter line after them costs one search
+// instead of one per part.
+MultipartFailure SaveFilePart(std::string_view boundary, std::string_view body, size_t& position,
+                              Uploads& uploads, size_t& no_end_from);
 
-// The same for the file parts of one body in turn. no_end_from carries from
-// one part to the next the place from which a search found no delimiter line
-// (npos until then): nothing lies behind it, so a later part that starts
-// there is not searched again, and a body of many file parts without a
-// delimiter line after them costs one search instead of one per part.
-void SaveFilePart(Toolkit& cgi, std::string_view body, size_t& position, size_t& no_end_from);
-
-// The first upload file name under which nothing exists yet; also kept in
-// UploadFileName. The search starts at the name this run chose last, since
-// the names before it were taken already.
-std::string NewUploadFileName(Toolkit& cgi);
+// The first upload file name under uploads.root under which nothing exists
+// yet; also kept in last_name. The search starts at last_name's number,
+// since the names before it were taken already.
+std::string NewUploadFileName(Uploads& uploads);
 
 }  // namespace cgitools

@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <random>
-#include <stdlib.h>
 #include <vector>
 
 #include "cgitools/field_lookup.h"
-#include "platform/failure.h"
 
 namespace cgitools {
 namespace {
@@ -15,7 +13,7 @@ namespace {
 
 TEST(IsMultipartRequest, FlagAndBoundaryFromTheContentType) {
   struct Case {
-    const char* type;  // nullptr: not set
+    const char* type;
     bool multipart;
     std::string boundary;
   };
@@ -34,17 +32,12 @@ TEST(IsMultipartRequest, FlagAndBoundaryFromTheContentType) {
       {"application/x-www-form-urlencoded", false, ""},
       {"multipart/mixed; boundary=AaB03x", false, ""},
       {"", false, ""},
-      {nullptr, false, ""},
   };
   for (const Case& c : cases) {
-    if (c.type) ::setenv("CONTENT_TYPE", c.type, 1);
-    else ::unsetenv("CONTENT_TYPE");
-    Toolkit cgi;
-    cgi.Boundary = "from an earlier call";
-    EXPECT_EQ(IsMultipartRequest(cgi), c.multipart) << (c.type ? c.type : "unset");
-    EXPECT_EQ(cgi.Boundary, c.boundary) << (c.type ? c.type : "unset");
+    std::string boundary = "from an earlier call";
+    EXPECT_EQ(IsMultipartRequest(c.type, boundary), c.multipart) << c.type;
+    EXPECT_EQ(boundary, c.boundary) << c.type;
   }
-  ::unsetenv("CONTENT_TYPE");
 }
 
 // ---- ReadBodyLine ------------------------------------------------------------
@@ -176,24 +169,20 @@ std::string Field(const std::string& name) {
   return "Content-Disposition: form-data; name=\"" + name + "\"";
 }
 
+// Bodies without file parts: nothing is saved, so the uploads need no folder.
 struct Decode : ::testing::Test {
-  platform::Output out;
-  Toolkit cgi;
-  void SetUp() override { cgi.Out = &out; }
-  void TearDown() override { ::unsetenv("CONTENT_TYPE"); }
-
-  // The request data, or kMimeError when the run ended with that error page.
+  // The request data, or kMimeError when the body does not fit the layout.
   std::string Run(const std::string& type, const std::string& body) {
-    ::setenv("CONTENT_TYPE", type.c_str(), 1);
-    out.buffer.clear();
-    EXPECT_TRUE(IsMultipartRequest(cgi));
-    try {
-      return DecodeMultipart(cgi, body);
-    } catch (const platform::EndOfRun&) {
-      EXPECT_EQ(out.buffer.rfind("Content-type: text/html\r\n\r\n<html>", 0), 0u);
-      if (out.buffer.find("\r\nMime encoding error!\r\n") != std::string::npos) return kMimeError;
-      return out.buffer;
+    std::string boundary;
+    EXPECT_TRUE(IsMultipartRequest(type, boundary));
+    Uploads uploads{"/nonexistent", 20, 1024, {}, {}};
+    DecodedMultipart decoded = DecodeMultipart(boundary, body, uploads);
+    if (decoded.failure == MultipartFailure::Layout) {
+      EXPECT_EQ(decoded.data, "");
+      return kMimeError;
     }
+    EXPECT_EQ(decoded.failure, MultipartFailure::None);
+    return decoded.data;
   }
 };
 

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <sstream>
-#include <stdlib.h>
 #include <thread>
 
 #include "cgitools/field_lookup.h"
@@ -17,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kType = "multipart/form-data; boundary=AaB03x";
+constexpr const char* kMimeError = "<Mime encoding error!>";
 
 std::string FilePart(const std::string& file_name, const std::string& content) {
   return "--AaB03x\r\n"
@@ -38,25 +37,31 @@ std::string AwkwardContent() {
   return content;
 }
 
-// A toolkit whose TempFileRoot is a fresh folder with "temp" in it, as the
-// builder's program directory plus "/".
+// Uploads below a fresh folder with "temp" in it, as the builder's
+// program directory plus "/", with bounds far above what a test saves
+// unless the test sets its own.
 struct Upload : ::testing::Test {
-  platform::Output out;
-  Toolkit cgi;
+  Uploads uploads;
   std::string root;
   void SetUp() override {
     char name[] = "/tmp/hc_multipart_XXXXXX";
     ASSERT_NE(::mkdtemp(name), nullptr);
     root = name;
     fs::create_directory(root + "/temp");
-    cgi.Out = &out;
-    cgi.TempFileRoot = root + "/";
-    ::setenv("CONTENT_TYPE", kType, 1);
-    ASSERT_TRUE(IsMultipartRequest(cgi));
+    uploads = {root + "/", 100000, 1 << 20, {}, {}};
   }
-  void TearDown() override {
-    ::unsetenv("CONTENT_TYPE");
-    fs::remove_all(root);
+  void TearDown() override { fs::remove_all(root); }
+
+  // The request data, or what failed in angle brackets.
+  std::string Decode(const std::string& body) {
+    DecodedMultipart decoded = DecodeMultipart("aB03x", body, uploads);  // boundary=AaB03x
+    switch (decoded.failure) {
+      case MultipartFailure::None: return decoded.data;
+      case MultipartFailure::Layout: return kMimeError;
+      case MultipartFailure::TooManyFiles: return "<too many files>";
+      case MultipartFailure::FileTooLarge: return "<file too large>";
+    }
+    return "";
   }
 
   std::string Saved(const char* number) { return Read(root + "/temp/~cgifile." + number); }
@@ -69,22 +74,14 @@ struct Upload : ::testing::Test {
   size_t FilesInTemp() {
     return static_cast<size_t>(std::distance(fs::directory_iterator(root + "/temp"), {}));
   }
-  bool EndsWithMimeError(const std::string& body) {
-    try {
-      DecodeMultipart(cgi, body);
-    } catch (const platform::EndOfRun&) {
-      return out.buffer.find("\r\nMime encoding error!\r\n") != std::string::npos;
-    }
-    return false;
-  }
 };
 
 TEST_F(Upload, ContentIsSavedByteForByteUnderTheFirstFreeName) {
   const std::string content = AwkwardContent();
-  EXPECT_EQ(DecodeMultipart(cgi, FilePart("C:\\Docs\\Photo.JPG", content) + kClosing),
+  EXPECT_EQ(Decode(FilePart("C:\\Docs\\Photo.JPG", content) + kClosing),
             "filename=c:\\docs\\photo.jpg&");
   EXPECT_EQ(Saved("001"), content);
-  EXPECT_EQ(cgi.UploadFileName, root + "//temp/~cgifile.001");
+  EXPECT_EQ(uploads.last_name, root + "//temp/~cgifile.001");
   EXPECT_EQ(FilesInTemp(), 1u);
 }
 
@@ -94,12 +91,12 @@ TEST_F(Upload, EachFileGetsTheNextFreeNumberAndExistingFilesStay) {
   const std::string body = FilePart("a.txt", "first") + FilePart("B.bin", "second") +
                            "--AaB03x\r\nContent-Disposition: form-data; name=\"name\"\r\n\r\n"
                            "x\r\n" + kClosing;
-  const std::string data = DecodeMultipart(cgi, body);
+  const std::string data = Decode(body);
   EXPECT_EQ(data, "filename=a.txt&filename=b.bin&name=x&");
   EXPECT_EQ(Saved("001"), "saved by an earlier run");
   EXPECT_EQ(Saved("002"), "first");
   EXPECT_EQ(Saved("004"), "second");
-  EXPECT_EQ(cgi.UploadFileName, root + "//temp/~cgifile.004");
+  EXPECT_EQ(uploads.last_name, root + "//temp/~cgifile.004");
   // The file entry comes first, and "name=" is found inside "filename=".
   std::string value;
   EXPECT_TRUE(GetFieldValue(data, "name=", value, Quoting::Plain));
@@ -107,7 +104,7 @@ TEST_F(Upload, EachFileGetsTheNextFreeNumberAndExistingFilesStay) {
 }
 
 TEST_F(Upload, EmptyFileInputGivesAnEmptyEntryAndAnEmptyFile) {
-  EXPECT_EQ(DecodeMultipart(cgi, FilePart("", "") + kClosing), "filename=&");
+  EXPECT_EQ(Decode(FilePart("", "") + kClosing), "filename=&");
   EXPECT_TRUE(fs::is_regular_file(root + "/temp/~cgifile.001"));
   EXPECT_EQ(Saved("001"), "");
 }
@@ -132,7 +129,7 @@ TEST_F(Upload, HeaderLinesAreReadByTheirKeysAlone) {
     fs::remove_all(root + "/temp");
     fs::create_directory(root + "/temp");
     const std::string body = "--AaB03x\r\n" + std::string(c.header) + "\r\n\r\nx\r\n" + kClosing;
-    EXPECT_EQ(DecodeMultipart(cgi, body), c.data) << c.header;
+    EXPECT_EQ(Decode(body), c.data) << c.header;
     std::vector<std::string> files;
     for (const char* number : {"001", "002"})
       if (fs::exists(root + "/temp/~cgifile." + number)) files.push_back(Saved(number));
@@ -147,7 +144,7 @@ TEST_F(Upload, NoDelimiterAfterTheContentSavesNothing) {
       "content\n--AaB03x--\n",  // LF before the delimiter
   };
   for (const std::string& body : bodies) {
-    EXPECT_TRUE(EndsWithMimeError(body)) << body;
+    EXPECT_EQ(Decode(body), kMimeError) << body;
     EXPECT_EQ(FilesInTemp(), 0u) << body;
   }
 }
@@ -162,11 +159,11 @@ TEST_F(Upload, ContentWithoutDelimiterBehindItIsSearchedOnce) {
       "Content-Disposition: form-data; name=\"f\"; filename=\"a\"\n\naB03x\n";
   size_t position = 0, no_end_from = std::string_view::npos;
   const std::string two = part + part;
-  SaveFilePart(cgi, two, position, no_end_from);
+  SaveFilePart("aB03x", two, position, uploads, no_end_from);
   EXPECT_EQ(no_end_from, part.find("aB03x"));
   EXPECT_EQ(position, no_end_from);
   position = part.size();
-  SaveFilePart(cgi, two, position, no_end_from);
+  SaveFilePart("aB03x", two, position, uploads, no_end_from);
   EXPECT_EQ(position, part.size() + part.find("aB03x"));
   EXPECT_EQ(no_end_from, part.find("aB03x"));
   EXPECT_EQ(FilesInTemp(), 0u);
@@ -180,27 +177,20 @@ TEST_F(Upload, ContentWithoutDelimiterBehindItIsSearchedOnce) {
     data += "filename=a&";
   }
   body.replace(body.size() - 6, 6, "--AaB03x--\n");
-  EXPECT_EQ(DecodeMultipart(cgi, body), data);
+  EXPECT_EQ(Decode(body), data);
   EXPECT_EQ(FilesInTemp(), 0u);
 }
 
-// A body cut short at any length ends the run with the error page; only a
-// body that still holds the whole closing line gives request data.
+// A body cut short at any length does not fit the layout; only a body that
+// still holds the whole closing line gives request data.
 TEST_F(Upload, EveryTruncationEndsWithTheErrorPageOrTheWholeData) {
   const std::string body =
       "--AaB03x\r\nContent-Disposition: form-data; name=\"a\"\r\n\r\nx\r\n\r\ny\r\n" +
       FilePart("f.txt", "con\r\n--tent") + kClosing;
   const std::string whole = "a=x y&filename=f.txt&";
   for (size_t length = 0; length <= body.size(); ++length) {
-    out.buffer.clear();
     const bool closed = length >= body.size() - 2;
-    try {
-      EXPECT_EQ(DecodeMultipart(cgi, body.substr(0, length)), whole) << length;
-      EXPECT_TRUE(closed) << length;
-    } catch (const platform::EndOfRun&) {
-      EXPECT_FALSE(closed) << length;
-      EXPECT_NE(out.buffer.find("\r\nMime encoding error!\r\n"), std::string::npos) << length;
-    }
+    EXPECT_EQ(Decode(body.substr(0, length)), closed ? whole : kMimeError) << length;
   }
 }
 
@@ -213,8 +203,8 @@ TEST_F(Upload, NamesCountInUpperCaseHexadecimal) {
       std::snprintf(number, sizeof number, "%03X", made + 1);
       std::ofstream(root + "/temp/~cgifile." + number);
     }
-    EXPECT_EQ(NewUploadFileName(cgi), root + "//temp/~cgifile." + name);
-    EXPECT_EQ(cgi.UploadFileName, root + "//temp/~cgifile." + name);
+    EXPECT_EQ(NewUploadFileName(uploads), root + "//temp/~cgifile." + name);
+    EXPECT_EQ(uploads.last_name, root + "//temp/~cgifile." + name);
   }
 }
 
@@ -230,25 +220,63 @@ TEST_F(Upload, NameSearchGoesOnFromTheNameChosenLast) {
     body += FilePart("a", std::to_string(i));
     data += "filename=a&";
   }
-  EXPECT_EQ(DecodeMultipart(cgi, body + kClosing), data);
+  EXPECT_EQ(Decode(body + kClosing), data);
   EXPECT_EQ(FilesInTemp(), static_cast<size_t>(kParts));
   EXPECT_EQ(Saved("001"), "0");
   EXPECT_EQ(Saved("BB8"), "2999");
 
   fs::remove(root + "/temp/~cgifile.002");
-  EXPECT_EQ(NewUploadFileName(cgi), root + "//temp/~cgifile.BB9");
-  EXPECT_EQ(NewUploadFileName(cgi), root + "//temp/~cgifile.BB9");
-  Toolkit next_run = NewToolkit(cgi.variant);
-  next_run.TempFileRoot = cgi.TempFileRoot;
+  EXPECT_EQ(NewUploadFileName(uploads), root + "//temp/~cgifile.BB9");
+  EXPECT_EQ(NewUploadFileName(uploads), root + "//temp/~cgifile.BB9");
+  Uploads next_run{uploads.root, 20, 1024, {}, {}};
   EXPECT_EQ(NewUploadFileName(next_run), root + "//temp/~cgifile.002");
-  cgi.TempFileRoot = root + "/temp/../";
-  EXPECT_EQ(NewUploadFileName(cgi), root + "/temp/..//temp/~cgifile.002");
+  uploads.root = root + "/temp/../";
+  EXPECT_EQ(NewUploadFileName(uploads), root + "/temp/..//temp/~cgifile.002");
+}
+
+// A body may save at most max_files files of at most max_file_size bytes
+// each. One that breaks either bound fails before that file is saved, and
+// the files it saved before are removed: nothing of it stays. Files of
+// earlier runs stay, and a body within the bounds saves all its files.
+TEST_F(Upload, BoundsOnFilesLeaveNothingOfABodyThatBreaksThem) {
+  std::ofstream(root + "/temp/~cgifile.001") << "saved by an earlier run";
+  uploads.max_files = 2;
+  uploads.max_file_size = 5;
+  const std::string field =
+      "--AaB03x\r\nContent-Disposition: form-data; name=\"v\"\r\n\r\nx\r\n";
+  const struct {
+    const char* what;
+    std::string body;
+    std::string data;
+  } cases[] = {
+      {"three files", FilePart("a", "1") + field + FilePart("b", "") + FilePart("c", "3") + kClosing,
+       "<too many files>"},
+      {"a file over the size", FilePart("a", "12345") + FilePart("b", "123456") + kClosing,
+       "<file too large>"},
+      {"the first file over the size", FilePart("a", "123456") + kClosing, "<file too large>"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Decode(c.body), c.data) << c.what;
+    EXPECT_EQ(FilesInTemp(), 1u) << c.what;
+    EXPECT_TRUE(uploads.saved.empty()) << c.what;
+  }
+  EXPECT_EQ(Saved("001"), "saved by an earlier run");
+
+  // At both bounds.
+  EXPECT_EQ(Decode(FilePart("a", "12345") + field + FilePart("b", "") + kClosing),
+            "filename=a&v=x&filename=b&");
+  EXPECT_EQ(FilesInTemp(), 3u);
+  EXPECT_EQ(uploads.saved.size(), 2u);
+  uploads.max_files = 0;
+  EXPECT_EQ(Decode(field + kClosing), "v=x&");
+  EXPECT_EQ(Decode(FilePart("a", "") + kClosing), "<too many files>");
+  EXPECT_EQ(FilesInTemp(), 3u);
 }
 
 TEST_F(Upload, MissingTempFolderIsAnUnhandledFailure) {
   fs::remove(root + "/temp");
   try {
-    DecodeMultipart(cgi, FilePart("a.txt", "content") + kClosing);
+    Decode(FilePart("a.txt", "content") + kClosing);
     FAIL() << "no failure";
   } catch (const platform::Failure& failure) {
     EXPECT_EQ(failure.kind, "EFCreateError");
@@ -263,13 +291,13 @@ TEST_F(Upload, ConcurrentSavesNeverOverwriteEachOther) {
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
-      Toolkit own = cgi;
+      Uploads own = uploads;
       for (int i = 0; i < kSaves; ++i) {
         std::string content = "run " + std::to_string(t) + " save " + std::to_string(i);
         std::string body = "\r\n" + content + "\r\n--AaB03x--\r\n";
-        size_t position = 0;
-        SaveFilePart(own, body, position);
-        saved[t].emplace_back(own.UploadFileName, content);
+        size_t position = 0, no_end_from = std::string_view::npos;
+        SaveFilePart("aB03x", body, position, own, no_end_from);
+        saved[t].emplace_back(own.last_name, content);
       }
     });
   }

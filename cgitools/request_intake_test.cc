@@ -6,7 +6,6 @@
 
 #include "cgitools/toolkit.h"
 #include "platform/directory.h"
-#include "platform/failure.h"
 
 namespace cgitools {
 namespace {
@@ -14,14 +13,20 @@ namespace {
 // Runs ReadRequestData with the given CGI variables and a body delivered by
 // a writer thread in pieces of `piece` bytes.
 struct Intake : ::testing::Test {
-  platform::Output out;
   Toolkit cgi;
   void SetUp() override {
     for (const char* name : {"REQUEST_METHOD", "QUERY_STRING", "CONTENT_LENGTH", "CONTENT_TYPE"})
       ::unsetenv(name);
-    cgi.Out = &out;
   }
   void TearDown() override { SetUp(); }
+
+  // The request data, or the error page's message in angle brackets.
+  std::string Read() {
+    std::string data, error;
+    if (ReadRequestData(cgi, data, error)) return data;
+    EXPECT_EQ(data, "");
+    return "<" + error + ">";
+  }
 
   std::string Post(const char* length, const std::string& body, size_t piece = 4096,
                    size_t* reads = nullptr) {
@@ -38,7 +43,7 @@ struct Intake : ::testing::Test {
       ::close(fds[1]);
     });
     cgi.InputFd = fds[0];
-    std::string data = ReadRequestData(cgi);
+    std::string data = Read();
     writer.join();
     if (reads) {  // what is left unread in the pipe
       char rest[65536];
@@ -52,15 +57,15 @@ struct Intake : ::testing::Test {
 
 TEST_F(Intake, MethodSelectsTheSource) {
   ::setenv("REQUEST_METHOD", "GET", 1);
-  EXPECT_EQ(ReadRequestData(cgi), "");
+  EXPECT_EQ(Read(), "");
   ::setenv("QUERY_STRING", "reqtype=ipselect&ipaddr=10.1.2.3", 1);
-  EXPECT_EQ(ReadRequestData(cgi), "reqtype=ipselect&ipaddr=10.1.2.3");
+  EXPECT_EQ(Read(), "reqtype=ipselect&ipaddr=10.1.2.3");
   for (const char* method : {"get", "HEAD", "PUT"}) {
     ::setenv("REQUEST_METHOD", method, 1);
-    EXPECT_EQ(ReadRequestData(cgi), "fromcmdline") << method;
+    EXPECT_EQ(Read(), "fromcmdline") << method;
   }
   ::unsetenv("REQUEST_METHOD");
-  EXPECT_EQ(ReadRequestData(cgi), "fromcmdline");
+  EXPECT_EQ(Read(), "fromcmdline");
 }
 
 TEST_F(Intake, PostBodyIsTakenUnchanged) {
@@ -77,9 +82,8 @@ TEST_F(Intake, MultipartBodyIsDecoded) {
   EXPECT_EQ(Post(std::to_string(body.size()).c_str(), body), "reqtype=viewlog&");
   ::setenv("CONTENT_LENGTH", "0", 1);
   cgi.InputFd = ::open("/dev/null", O_RDONLY);
-  EXPECT_THROW(ReadRequestData(cgi), platform::EndOfRun);
+  EXPECT_EQ(Read(), "<Mime encoding error!>");
   ::close(cgi.InputFd);
-  EXPECT_NE(out.buffer.find("\r\nMime encoding error!\r\n"), std::string::npos);
 }
 
 TEST_F(Intake, BadContentLengthLeavesStdinUnread) {
@@ -99,12 +103,30 @@ TEST_F(Intake, BodyInSmallPiecesIsCollectedWhole) {
 }
 
 TEST_F(Intake, InputThatEndsEarlyGivesWhatArrived) {
-  EXPECT_EQ(Post("100000000", "reqtype=viewlog"), "reqtype=viewlog");
+  EXPECT_EQ(Post("8388608", "reqtype=viewlog"), "reqtype=viewlog");
+}
+
+// The announced length is held against the bound before anything is read:
+// over it the input stays unread, even when it is not open at all. Within
+// it nothing past the announced length is read, however much follows.
+TEST_F(Intake, BodyOverTheBoundIsRefusedUnread) {
+  cgi.Limits.max_post = 20;
+  size_t left = 0;
+  EXPECT_EQ(Post("21", "reqtype=viewlog&x=123456", 4096, &left), "<Posted data too large!>");
+  EXPECT_EQ(left, 24u);
+  EXPECT_EQ(Post("100000000", "reqtype=viewlog", 4096, &left), "<Posted data too large!>");
+  EXPECT_EQ(left, 15u);
+  cgi.InputFd = 1000;  // not open
+  EXPECT_EQ(Read(), "<Posted data too large!>");
+
+  EXPECT_EQ(Post("20", "reqtype=viewlog&x=123456", 4096, &left), "reqtype=viewlog&x=12");
+  EXPECT_EQ(left, 4u);
+  EXPECT_EQ(Post("15", "reqtype=viewlog" + std::string(30000, 'x'), 4096, &left), "reqtype=viewlog");
 }
 
 // Standard input that is not open, and standard input whose read fails (a
-// folder can be opened but not read), each end the run with its own page.
-TEST_F(Intake, UnusableStandardInputShowsTheErrorPage) {
+// folder can be opened but not read), each give their own message.
+TEST_F(Intake, UnusableStandardInputGivesItsMessage) {
   const int folder = ::open("/", O_RDONLY | O_DIRECTORY);
   ASSERT_GE(folder, 0);
   const struct {
@@ -117,25 +139,10 @@ TEST_F(Intake, UnusableStandardInputShowsTheErrorPage) {
   ::setenv("REQUEST_METHOD", "POST", 1);
   ::setenv("CONTENT_LENGTH", "5", 1);
   for (const auto& c : cases) {
-    out.buffer.clear();
     cgi.InputFd = c.fd;
-    EXPECT_THROW(ReadRequestData(cgi), platform::EndOfRun) << c.message;
-    EXPECT_EQ(out.buffer.rfind("Content-type: text/html\r\n\r\n<html>", 0), 0u) << c.message;
-    EXPECT_NE(out.buffer.find(std::string("\r\n") + c.message + "\r\n"), std::string::npos)
-        << c.message;
+    EXPECT_EQ(Read(), std::string("<") + c.message + ">");
   }
   ::close(folder);
-}
-
-TEST_F(Intake, FailedReadShowsTheErrorPage) {
-  ::setenv("REQUEST_METHOD", "POST", 1);
-  ::setenv("CONTENT_LENGTH", "5", 1);
-  cgi.InputFd = ::open("/", O_RDONLY | O_DIRECTORY);  // open, but read fails
-  ASSERT_GE(cgi.InputFd, 0);
-  EXPECT_THROW(ReadRequestData(cgi), platform::EndOfRun);
-  ::close(cgi.InputFd);
-  EXPECT_EQ(out.buffer.rfind("Content-type: text/html\r\n\r\n<html>", 0), 0u);
-  EXPECT_NE(out.buffer.find("\r\nCan not read posted data!\r\n"), std::string::npos);
 }
 
 TEST(EnterScriptDir, StoresScriptNameAndEntersTheProgramDirectory) {

@@ -1,10 +1,16 @@
 // The CGI toolkit's module state and request intake.
 //
-// Both programs hold one Toolkit for the run. The two programs differ in two
-// small ways, chosen by `variant`: the viewer reads quoted field values, and
-// the two write different contact links on the error page.
+// Both programs hold one Toolkit for the run. What differs between them is
+// data they pass in: the contact link of the error page here, and whether
+// field values may be quoted at each field lookup.
+//
+// A request body has bounds, read from counter.ini before the request: at
+// most max_post bytes (an announced length over it is refused before
+// anything is read), and from a multipart body at most max_uploads files of
+// at most max_upload bytes each.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,10 +18,23 @@
 
 namespace cgitools {
 
-enum class Variant { Viewer, Builder };
+// The error page's contact link, written as one line: before_subject, the
+// message with each blank as "%20", after_subject. Either part may hold
+// CR LF to break the link over lines.
+struct ContactLink {
+  std::string_view before_subject;
+  std::string_view after_subject;
+};
+
+struct RequestLimits {
+  size_t max_post = 8 * 1024 * 1024;    // bytes of a POST body
+  size_t max_uploads = 20;              // files saved from one body
+  size_t max_upload = 2 * 1024 * 1024;  // bytes of one saved file
+};
 
 struct Toolkit {
-  Variant variant = Variant::Viewer;
+  ContactLink Contact;
+  RequestLimits Limits;
   std::string ErrorTemplate = "default";
   std::string ScriptName;
   std::string TempFileRoot;
@@ -25,21 +44,21 @@ struct Toolkit {
   platform::Output* Out = nullptr;     // where pages go
 };
 
-inline Toolkit NewToolkit(Variant variant) {
-  Toolkit cgi;
-  cgi.variant = variant;
-  return cgi;
-}
-
 // The value of an environment variable, name matched ignoring case; empty
 // when unset.
 std::string GetEnvVar(std::string_view name);
 
-// The request as one text: the query string of a GET, the body of a POST
-// (a multipart body decoded into fields), or "fromcmdline" for any other
-// method. Ends the run with the error page when the body cannot be read or
-// decoded.
-std::string ReadRequestData(Toolkit& cgi);
+// The limits of counter.ini at ini_path, keys "maxpost", "maxuploads" and
+// "maxupload" of section MAIN. A key that is absent or not a whole number
+// from 0 up keeps its default.
+RequestLimits ReadRequestLimits(const std::string& ini_path);
+
+// Sets data to the request as one text: the query string of a GET, the body
+// of a POST (a multipart body decoded into fields, its files saved), or
+// "fromcmdline" for any other method. Returns false, with the message for
+// the error page in error, when the body is over the bound, cannot be read
+// or cannot be decoded; the caller shows the page.
+bool ReadRequestData(Toolkit& cgi, std::string& data, std::string& error);
 
 // Stores SCRIPT_NAME, makes the program's directory current and returns the
 // current directory.

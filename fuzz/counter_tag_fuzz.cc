@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/output.h"
 #include "tagbuilder/counter_tag.h"
 
 namespace {
@@ -52,11 +53,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tagbuilder::WrapAtAmpersands(wrapped);
   if (original.find('<') == std::string::npos && WithoutBreaks(wrapped) != original) __builtin_trap();
 
-  tagbuilder::Builder b;
-  b.cgi.ScriptName = "/cgi-bin/tagbuilder";
-  b.RequestData = cut == std::string_view::npos ? std::string() : std::string(input.substr(cut + 1));
-  tagbuilder::BuildCounterTag(b);
-  std::string_view tag = b.CounterTag;
+  const std::string_view request =
+      cut == std::string_view::npos ? std::string_view() : input.substr(cut + 1);
+  const tagbuilder::TagFields b = tagbuilder::ReadTagFields(request);
+  platform::Output out;
+  tagbuilder::WriteCounterTag(out, tagbuilder::MakeCounterUrl(b, "/cgi-bin/tagbuilder"));
+  std::string_view tag = out.buffer;
   if (!tag.starts_with(kImageStart) || !tag.ends_with(kShownEnd)) __builtin_trap();
 
   // The src value: only the query the builder made, each value reading back

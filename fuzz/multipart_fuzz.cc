@@ -1,6 +1,7 @@
 // The multipart decoder over arbitrary bodies: the first line is the
-// boundary as CONTENT_TYPE gives it, the rest the body. Uploads go to a
-// temporary folder that is emptied after each input and removed at exit.
+// boundary as the content type gives it, the rest the body. Uploads go to a
+// temporary folder that is emptied after each input and removed at exit,
+// under bounds small enough for inputs to reach them.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -10,7 +11,6 @@
 #include <string_view>
 
 #include "cgitools/multipart.h"
-#include "platform/failure.h"
 
 namespace {
 
@@ -49,17 +49,21 @@ struct UploadRoot {
     fs::create_directory(root + "/temp");
   }
   ~UploadRoot() { fs::remove_all(root); }
-  // Whether every saved file holds bytes of the body as they stand there;
-  // then removes them all.
-  bool SavedOnlyFrom(std::string_view body) const {
+  // Whether every saved file holds bytes of the body as they stand there,
+  // within the bound on their size, and they are count files; then removes
+  // them all.
+  bool SavedOnlyFrom(std::string_view body, size_t count, size_t max_size) const {
     bool from_body = true;
+    size_t files = 0;
     for (const auto& entry : fs::directory_iterator(root + "/temp")) {
+      ++files;
       std::ifstream in(entry.path(), std::ios::binary);
       std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      from_body = from_body && body.find(content) != std::string_view::npos;
+      from_body = from_body && body.find(content) != std::string_view::npos &&
+                  content.size() <= max_size;
       fs::remove_all(entry.path());
     }
-    return from_body;
+    return from_body && files == count;
   }
 };
 
@@ -84,18 +88,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   const UploadRoot& root = Root();
-  platform::Output out;
-  cgitools::Toolkit cgi;
-  cgi.Out = &out;
-  cgi.TempFileRoot = root.root + "/";
-  ::setenv("CONTENT_TYPE", ("multipart/form-data; boundary=" + boundary).c_str(), 1);
-  if (!cgitools::IsMultipartRequest(cgi)) __builtin_trap();
-  try {
-    cgitools::DecodeMultipart(cgi, body);
-    if (!out.buffer.empty()) __builtin_trap();
-  } catch (const platform::EndOfRun&) {
-    if (out.buffer.find("\r\nMime encoding error!\r\n") == std::string::npos) __builtin_trap();
-  }
-  if (!root.SavedOnlyFrom(body)) __builtin_trap();
+  std::string stored;
+  if (!cgitools::IsMultipartRequest("multipart/form-data; boundary=" + boundary, stored))
+    __builtin_trap();
+  cgitools::Uploads uploads{root.root + "/", 3, 64, {}, {}};
+  const cgitools::DecodedMultipart decoded = cgitools::DecodeMultipart(stored, body, uploads);
+  // A failed body brings no data, and one that broke a bound leaves no file.
+  if (decoded.failure != cgitools::MultipartFailure::None && !decoded.data.empty()) __builtin_trap();
+  const bool bound_broken = decoded.failure == cgitools::MultipartFailure::TooManyFiles ||
+                            decoded.failure == cgitools::MultipartFailure::FileTooLarge;
+  if (bound_broken && !uploads.saved.empty()) __builtin_trap();
+  if (!root.SavedOnlyFrom(body, uploads.saved.size(), uploads.max_file_size)) __builtin_trap();
   return 0;
 }

@@ -1,9 +1,10 @@
 // Template-line expansion with arbitrary field values: the first line is
 // the template line, the next lines the values of the request fields in
-// the order of Builder's members (page, style, charlength, ...).
+// the order of TagFields' members (page, style, charlength, ...).
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/output.h"
 #include "platform/text.h"
@@ -11,11 +12,11 @@
 
 namespace {
 
-std::string tagbuilder::Builder::*const kValues[] = {
-    &tagbuilder::Builder::page,        &tagbuilder::Builder::style,   &tagbuilder::Builder::charlength,
-    &tagbuilder::Builder::leadingchar, &tagbuilder::Builder::bmp,     &tagbuilder::Builder::face,
-    &tagbuilder::Builder::ptsize,      &tagbuilder::Builder::textcolor, &tagbuilder::Builder::bold,
-    &tagbuilder::Builder::align,       &tagbuilder::Builder::bgcolor, &tagbuilder::Builder::border,
+using tagbuilder::TagFields;
+std::string TagFields::*const kValues[] = {
+    &TagFields::page,   &TagFields::style,     &TagFields::charlength, &TagFields::leadingchar,
+    &TagFields::bmp,    &TagFields::face,      &TagFields::ptsize,     &TagFields::textcolor,
+    &TagFields::bold,   &TagFields::align,     &TagFields::bgcolor,    &TagFields::border,
 };
 
 size_t CountOf(std::string_view text, char c) {
@@ -25,8 +26,9 @@ size_t CountOf(std::string_view text, char c) {
 }
 
 // The most markup characters one placeholder can bring: the face list
-// with its three fonts, the align list, or the builder's tag.
-constexpr size_t kMostOpensPerPlaceholder = 3;
+// with its three fonts, the align list, or the builder's tag (its image,
+// font and blockquote tags and the ends of two of them).
+constexpr size_t kMostOpensPerPlaceholder = 7;
 constexpr size_t kMostQuotesPerPlaceholder = 2;
 
 }  // namespace
@@ -38,18 +40,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view rest = cut == std::string_view::npos ? std::string_view() : input.substr(cut + 1);
 
   platform::Output out;
-  tagbuilder::Builder b;
-  b.cgi.Out = &out;
-  b.FontList = {"Arial", "Courier New", "Times New Roman"};
-  b.CounterTag = "<img src=\"counter.exe?page=sample\">";
-  for (std::string tagbuilder::Builder::*value : kValues) {
+  TagFields fields;
+  const std::vector<std::string> fonts = {"Arial", "Courier New", "Times New Roman"};
+  const std::string url = "counter.exe?page=sample";
+  for (std::string TagFields::*value : kValues) {
     size_t end = rest.find('\n');
-    b.*value = std::string(rest.substr(0, end));
+    fields.*value = std::string(rest.substr(0, end));
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
   }
 
-  std::string expanded = tagbuilder::ExpandTemplateLine(b, line);
-  if (out.buffer != expanded + "\r\n") __builtin_trap();
+  tagbuilder::ExpandTemplateLine(out, {fields, fonts, url}, line);
+  if (!out.buffer.ends_with("\r\n")) __builtin_trap();
+  const std::string expanded = out.buffer.substr(0, out.buffer.size() - 2);
   // Each placeholder takes at least the two "%" of its mark, and values
   // come in escaped, so they add no "<" and no quote of their own.
   size_t placeholders = CountOf(line, '%') / 2;

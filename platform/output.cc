@@ -6,16 +6,36 @@
 namespace platform {
 
 namespace {
+
 constexpr size_t kFlushAt = 64 * 1024;
+
+// Writes all of text to fd; stops early only when the reader went away,
+// since nothing more can be delivered then. Returns the bytes written.
+size_t WriteAll(int fd, std::string_view text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return done;
 }
 
+}  // namespace
+
 void Write(Output& out, std::string_view text) {
+  if (out.fd >= 0 && text.size() >= kFlushAt) {
+    Flush(out);
+    out.handed_over += WriteAll(out.fd, text);
+    return;
+  }
   out.buffer.append(text);
   FlushIfFull(out);
 }
 
 void WriteLine(Output& out, std::string_view text) {
-  out.buffer.append(text);
+  Write(out, text);
   out.buffer.append("\r\n");
   FlushIfFull(out);
 }
@@ -26,14 +46,12 @@ void FlushIfFull(Output& out) {
 
 void Flush(Output& out) {
   if (out.fd < 0) return;
-  size_t done = 0;
-  while (done < out.buffer.size()) {
-    ssize_t n = ::write(out.fd, out.buffer.data() + done, out.buffer.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;  // the reader went away: nothing more can be delivered
-    done += static_cast<size_t>(n);
-  }
+  out.handed_over += WriteAll(out.fd, out.buffer);
   out.buffer.clear();
 }
+
+bool AnythingWritten(const Output& out) { return out.handed_over > 0 || !out.buffer.empty(); }
+
+void WriteError(std::string_view text) { WriteAll(STDERR_FILENO, text); }
 
 }  // namespace platform

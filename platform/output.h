@@ -3,6 +3,7 @@
 // everything stays in `buffer`, which is how tests capture a page.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,9 +12,11 @@ namespace platform {
 struct Output {
   int fd = -1;
   std::string buffer;
+  size_t handed_over = 0;  // bytes already given to the descriptor
 };
 
-// Appends text as it is.
+// Appends text as it is. A text of a large piece or more goes to the
+// descriptor at once, behind what is buffered, without a copy in `buffer`.
 void Write(Output& out, std::string_view text);
 // Appends text followed by CR LF.
 void WriteLine(Output& out, std::string_view text);
@@ -22,5 +25,9 @@ void WriteLine(Output& out, std::string_view text);
 void FlushIfFull(Output& out);
 // Hands everything buffered to the descriptor. A capture sink keeps it.
 void Flush(Output& out);
+// Whether anything has been written to out yet, buffered or handed over.
+bool AnythingWritten(const Output& out);
+// Writes text to standard error at once, unbuffered.
+void WriteError(std::string_view text);
 
 }  // namespace platform

@@ -10,11 +10,22 @@ namespace platform {
 
 namespace {
 
+constexpr std::string_view kFailureHead =
+    "Status: 500 Internal Server Error\r\n"
+    "Content-type: text/plain\r\n"
+    "\r\n";
+
 // Keeps the report on one line whatever the message holds.
 std::string OneLine(std::string text) {
   for (char& c : text)
     if (c == '\r' || c == '\n') c = ' ';
   return text;
+}
+
+void ReportFailure(Output& out, const std::string& line) {
+  if (!AnythingWritten(out)) Write(out, kFailureHead);
+  WriteLine(out, line);
+  WriteError(line + "\n");
 }
 
 }  // namespace
@@ -26,13 +37,13 @@ int RunMain(Output& out, const std::function<void()>& body) {
   } catch (const EndOfRun&) {
     status = 0;
   } catch (const Failure& f) {
-    WriteLine(out, OneLine(f.kind + ": " + f.what()));
+    ReportFailure(out, OneLine(f.kind + ": " + f.what()));
     status = 1;
   } catch (const std::bad_alloc&) {
-    WriteLine(out, "EOutOfMemory: Out of memory");
+    ReportFailure(out, "EOutOfMemory: Out of memory");
     status = 1;
   } catch (const std::exception& e) {
-    WriteLine(out, OneLine(std::string("Exception: ") + e.what()));
+    ReportFailure(out, OneLine(std::string("Exception: ") + e.what()));
     status = 1;
   }
   Flush(out);

@@ -53,4 +53,6 @@ bool SaveNewFile(const std::string& path, std::string_view bytes) {
   return true;
 }
 
+void RemoveSavedFile(const std::string& path) { ::unlink(path.c_str()); }
+
 }  // namespace platform

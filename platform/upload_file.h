@@ -22,4 +22,8 @@ bool NameTaken(const std::string& path);
 // write it a Failure "EWriteError".
 bool SaveNewFile(const std::string& path, std::string_view bytes);
 
+// Removes a file this run saved. A file that is gone already is no
+// failure: nothing of it is left either way.
+void RemoveSavedFile(const std::string& path);
+
 }  // namespace platform

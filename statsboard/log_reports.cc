@@ -213,8 +213,9 @@ void ShowVisitorLog(Viewer& v) {
   address = platform::Trim(address);
   platform::LineStream log = platform::OpenLineStream(v.LogFilePath);
   Line(v, "<font color=#0000FF>");
-  Line(v, "<center><b>TRACKING VISITOR " + cgitools::HtmlEscape(address) +
-              "</center></b></font><br>");
+  platform::Write(*v.cgi.Out, "<center><b>TRACKING VISITOR ");
+  cgitools::WriteHtmlEscaped(*v.cgi.Out, address);  // as long as the request
+  Line(v, "</center></b></font><br>");
   ShowLogTable(v, log, [&address](std::string_view line) { return TracksVisitor(line, address); });
 }
 

@@ -1,5 +1,6 @@
 #include "statsboard/viewer.h"
 
+#include "cgitools/error_page.h"
 #include "cgitools/field_lookup.h"
 #include "platform/ini_file.h"
 #include "platform/text_file.h"
@@ -43,6 +44,7 @@ void ReadConfig(Viewer& v) {
   v.LogFilePath = read("logfile", "counter.log");
   v.PageFilePath = read("pagefile", "PageRefs.txt");
   v.StatFilePath = read("statfile", "counter.txt");
+  v.cgi.Limits = cgitools::ReadRequestLimits(ini);
 }
 
 void RunViewer(Viewer& v) {
@@ -53,7 +55,9 @@ void RunViewer(Viewer& v) {
   v.PageRefs.clear();
   if (platform::FileExists(v.PageFilePath)) v.PageRefs = platform::LoadLines(v.PageFilePath);
   v.WorkLines.clear();
-  v.RequestData = cgitools::ReadRequestData(v.cgi);
+  std::string error;
+  if (!cgitools::ReadRequestData(v.cgi, v.RequestData, error))
+    cgitools::ShowErrorPage(v.cgi, error, true, true);
   cgitools::GetFieldValue(v.RequestData, "reqtype=", v.RequestType, cgitools::Quoting::Quoted);
   Dispatch(v);
   Line(v, kFooter);

@@ -27,8 +27,14 @@ struct TextHash {
 };
 using VisitCounts = std::unordered_map<std::string, int64_t, TextHash, std::equal_to<>>;
 
+// The error page's contact link: the link target unquoted, broken over
+// three lines around the subject.
+inline constexpr cgitools::ContactLink kContactLink = {
+    "<a href=mailto:webmaster@localhost?subject=CGI%20Error-\r\n",
+    "\r\n>Contact us</a>, if the problem persists.<br>"};
+
 struct Viewer {
-  cgitools::Toolkit cgi = cgitools::NewToolkit(cgitools::Variant::Viewer);
+  cgitools::Toolkit cgi{.Contact = kContactLink};
   std::time_t Now = 0;  // the moment that "today" and "yesterday" are taken from
   std::string ScriptDir;
   std::string RequestData;

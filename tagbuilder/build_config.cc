@@ -9,10 +9,11 @@ namespace {
 constexpr size_t kIniValueLength = 1023;
 }  // namespace
 
-void ReadBuildConfig(Builder& b) {
-  const std::string& script_dir = b.cgi.TempFileRoot;
-  b.BuildFilePath = platform::ReadIniString(script_dir + "counter.ini", "MAIN", "buildfile",
-                                            script_dir + "counter/buildcounter.htm", kIniValueLength);
+void ReadBuildConfig(BuildConfig& config) {
+  const std::string& script_dir = config.ScriptDir;
+  config.BuildFilePath = platform::ReadIniString(script_dir + "counter.ini", "MAIN", "buildfile",
+                                                 script_dir + "counter/buildcounter.htm",
+                                                 kIniValueLength);
 }
 
 }  // namespace tagbuilder

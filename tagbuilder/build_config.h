@@ -7,9 +7,9 @@
 
 namespace tagbuilder {
 
-// Sets BuildFilePath from ScriptDir (TempFileRoot) + "counter.ini". The
-// value is used unchanged: a relative path is taken from the program
-// directory, which is the current directory.
-void ReadBuildConfig(Builder& b);
+// Sets BuildFilePath from ScriptDir + "counter.ini". The value is used
+// unchanged: a relative path is taken from the program directory, which is
+// the current directory.
+void ReadBuildConfig(BuildConfig& config);
 
 }  // namespace tagbuilder

@@ -9,40 +9,40 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct BuildConfig : ::testing::Test {
+struct ReadBuildConfigTest : ::testing::Test {
   fs::path dir;
-  Builder b;
+  BuildConfig config;
   void SetUp() override {
     char name[] = "/tmp/hc_build_config_XXXXXX";
     ASSERT_NE(::mkdtemp(name), nullptr);
     dir = name;
-    b.cgi.TempFileRoot = dir.string() + "/";
+    config.ScriptDir = dir.string() + "/";
   }
   void TearDown() override { fs::remove_all(dir); }
   std::string Read(const std::string& ini) {
     std::ofstream(dir / "counter.ini", std::ios::binary) << ini;
-    ReadBuildConfig(b);
-    return b.BuildFilePath;
+    ReadBuildConfig(config);
+    return config.BuildFilePath;
   }
 };
 
-TEST_F(BuildConfig, DefaultIsBelowTheProgramDirectory) {
+TEST_F(ReadBuildConfigTest, DefaultIsBelowTheProgramDirectory) {
   const std::string fallback = dir.string() + "/counter/buildcounter.htm";
-  ReadBuildConfig(b);
-  EXPECT_EQ(b.BuildFilePath, fallback);
+  ReadBuildConfig(config);
+  EXPECT_EQ(config.BuildFilePath, fallback);
   EXPECT_EQ(Read("[MAIN]\r\nlogfile=x.log\r\n"), fallback);
   EXPECT_EQ(Read("[OTHER]\r\nbuildfile=x.htm\r\n"), fallback);
   EXPECT_EQ(Read(""), fallback);
 }
 
-TEST_F(BuildConfig, ValueIsUsedUnchanged) {
+TEST_F(ReadBuildConfigTest, ValueIsUsedUnchanged) {
   EXPECT_EQ(Read("[main]\r\n  BuildFile = forms/my form.htm \t\r\n"), "forms/my form.htm");
   EXPECT_EQ(Read("[MAIN]\nbuildfile=/srv/site/form.htm\n"), "/srv/site/form.htm");
   // Present but empty: no default.
   EXPECT_EQ(Read("[MAIN]\nbuildfile=\n"), "");
 }
 
-TEST_F(BuildConfig, ValueIsCutAt1023Characters) {
+TEST_F(ReadBuildConfigTest, ValueIsCutAt1023Characters) {
   EXPECT_EQ(Read("[MAIN]\nbuildfile=" + std::string(1500, 'f') + "\n"), std::string(1023, 'f'));
 }
 

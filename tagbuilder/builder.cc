@@ -1,5 +1,6 @@
 #include "tagbuilder/builder.h"
 
+#include "cgitools/error_page.h"
 #include "platform/collation.h"
 #include "platform/fonts.h"
 #include "tagbuilder/build_config.h"
@@ -9,15 +10,23 @@
 namespace tagbuilder {
 
 void RunBuilder(Builder& b) {
-  // The directory comes first: a multipart request saves files below it.
-  b.cgi.TempFileRoot = cgitools::EnterScriptDir(b.cgi) + "/";
-  b.RequestData = cgitools::ReadRequestData(b.cgi);
-  ReadBuildConfig(b);
+  // The directory comes first: a multipart request saves files below it,
+  // and counter.ini there bounds what the request may bring.
+  b.Config.ScriptDir = cgitools::EnterScriptDir(b.cgi) + "/";
+  b.Config.ScriptName = b.cgi.ScriptName;
+  b.cgi.TempFileRoot = b.Config.ScriptDir;
+  b.cgi.Limits = cgitools::ReadRequestLimits(b.Config.ScriptDir + "counter.ini");
+  std::string request, error;
+  if (!cgitools::ReadRequestData(b.cgi, request, error))
+    cgitools::ShowErrorPage(b.cgi, error, true, true);
+  ReadBuildConfig(b.Config);
   b.FontList.clear();
   platform::EnumTrueTypeFonts(b.FontList);
   platform::SortUnique(b.FontList);
-  BuildCounterTag(b);
-  WriteTemplatePage(b);
+  b.Fields = ReadTagFields(request);
+  std::string().swap(request);  // the page needs only the fields from here on
+  b.CounterUrl = MakeCounterUrl(b.Fields, b.Config.ScriptName);
+  WriteTemplatePage(b.cgi, b.Config.BuildFilePath, {b.Fields, b.FontList, b.CounterUrl});
 }
 
 }  // namespace tagbuilder

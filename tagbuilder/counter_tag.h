@@ -8,27 +8,45 @@
 // order. Each value is query-encoded with a blank written as "+", and the
 // directory is path-encoded, so neither can add a field or leave the src
 // attribute; plain values and paths read as they were typed.
+//
+// The tag is written straight to the page, never held whole: it holds the
+// URL twice, and a request at its size bound would otherwise cost several
+// times its size in memory.
 #pragma once
 
+#include <functional>
+#include <vector>
 #include <string>
 #include <string_view>
 
+#include "platform/output.h"
 #include "tagbuilder/builder.h"
 
 namespace tagbuilder {
 
-// Reads the twelve request fields into their values and sets CounterTag.
-void BuildCounterTag(Builder& b);
+// Reads the twelve request fields of request into their values: page and
+// style as they came (their defaults when absent), the others trimmed, the
+// font fields only when style is "0".
+TagFields ReadTagFields(std::string_view request);
 
-// Sets value to the trimmed field `name` (given with its "="), empty when
-// absent, and appends "&", name and the encoded value to CounterTag when
-// the value is not empty.
-void AddTagField(Builder& b, std::string_view name, std::string& value);
+// The trimmed field `name` (given with its "="), empty when absent.
+std::string AddTagField(std::string_view request, std::string_view name);
+
+// The counter URL of the choices, below the directory of script_name.
+std::string MakeCounterUrl(const TagFields& fields, const std::string& script_name);
+
+// Writes the tag of counter_url: the sample image, then the URL as text
+// broken by WrapAtAmpersands.
+void WriteCounterTag(platform::Output& out, std::string_view counter_url);
 
 // Breaks a long URL for display: a text of 60 characters or more is cut
 // into pieces, each ending at the last "&" among its first 60 characters,
 // or else at its first "&" wherever it stands (or at the end), and "<br>"
 // follows each piece.
 void WrapAtAmpersands(std::string& text);
+
+// The same as pieces in order: each piece with whether "<br>" follows it.
+void ForEachWrapPiece(std::string_view text,
+                      const std::function<void(std::string_view piece, bool break_after)>& use);
 
 }  // namespace tagbuilder

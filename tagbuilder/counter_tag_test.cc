@@ -14,26 +14,36 @@ std::string Fragment(const std::string& url, const std::string& shown) {
          shown + "&gt;</font></blockquote>";
 }
 
-Builder Built(const std::string& script_name, const std::string& request) {
-  Builder b;
-  b.cgi.ScriptName = script_name;
-  b.RequestData = request;
-  BuildCounterTag(b);
+// The request's fields, its counter URL and the tag as the page shows it.
+struct Tag {
+  TagFields fields;
+  std::string url;
+  std::string CounterTag;
+};
+
+Tag Built(const std::string& script_name, const std::string& request) {
+  Tag b;
+  b.fields = ReadTagFields(request);
+  b.url = MakeCounterUrl(b.fields, script_name);
+  platform::Output out;
+  WriteCounterTag(out, b.url);
+  b.CounterTag = out.buffer;
   return b;
 }
 
-TEST(BuildCounterTag, WorkedExampleWrapsAfterTheAmpersandAt44) {
-  Builder b = Built("/cgi-bin/build.exe",
+TEST(CounterTag, WorkedExampleWrapsAfterTheAmpersandAt44) {
+  Tag b = Built("/cgi-bin/build.exe",
                     "page=home&face=Times+New+Roman&ptsize=12&bold=off&charlength=+6+");
   const std::string url =
       "/cgi-bin/counter.exe?page=home&charlength=6&face=Times+New+Roman&ptsize=12&bold=off";
   ASSERT_EQ(url.size(), 83u);
+  EXPECT_EQ(b.url, url);
   EXPECT_EQ(b.CounterTag,
             Fragment(url, "/cgi-bin/counter.exe?page=home&charlength=6&<br>"
                           "face=Times+New+Roman&ptsize=12&bold=off"));
-  EXPECT_EQ(b.charlength, "6");
-  EXPECT_EQ(b.face, "Times New Roman");  // the option list compares it with its blanks
-  EXPECT_EQ(b.style, "0");
+  EXPECT_EQ(b.fields.charlength, "6");
+  EXPECT_EQ(b.fields.face, "Times New Roman");  // the option list compares it with its blanks
+  EXPECT_EQ(b.fields.style, "0");
 }
 
 struct UrlCase {
@@ -42,7 +52,7 @@ struct UrlCase {
   const char* url;  // short enough to stand unbroken
 };
 
-TEST(BuildCounterTag, CounterUrlOfShortRequests) {
+TEST(CounterTag, CounterUrlOfShortRequests) {
   const UrlCase cases[] = {
       {"/cgi-bin/build.exe", "", "/cgi-bin/counter.exe?page=sample"},
       {"/cgi-bin/build.exe", "fromcmdline", "/cgi-bin/counter.exe?page=sample"},
@@ -66,26 +76,26 @@ TEST(BuildCounterTag, CounterUrlOfShortRequests) {
       {"/", "", "/counter.exe?page=sample"},
   };
   for (const UrlCase& c : cases) {
-    Builder b = Built(c.script_name, c.request);
+    Tag b = Built(c.script_name, c.request);
     EXPECT_EQ(b.CounterTag, Fragment(c.url, c.url)) << c.script_name << " " << c.request;
   }
 }
 
-TEST(BuildCounterTag, FieldValuesAsThePlaceholdersShowThem) {
-  Builder b = Built("/b", "page=+a+&style=3&face=Arial&charlength=+7&leadingchar=0");
-  EXPECT_EQ(b.page, " a ");
-  EXPECT_EQ(b.style, "3");
-  EXPECT_EQ(b.charlength, "7");
-  EXPECT_EQ(b.leadingchar, "0");
-  EXPECT_EQ(b.face, "");  // not read for another style
+TEST(CounterTag, FieldValuesAsThePlaceholdersShowThem) {
+  Tag b = Built("/b", "page=+a+&style=3&face=Arial&charlength=+7&leadingchar=0");
+  EXPECT_EQ(b.fields.page, " a ");
+  EXPECT_EQ(b.fields.style, "3");
+  EXPECT_EQ(b.fields.charlength, "7");
+  EXPECT_EQ(b.fields.leadingchar, "0");
+  EXPECT_EQ(b.fields.face, "");  // not read for another style
 
-  Builder absent = Built("/b", "");
-  EXPECT_EQ(absent.page, "sample");
-  EXPECT_EQ(absent.style, "0");
-  EXPECT_EQ(absent.bold, "");
+  Tag absent = Built("/b", "");
+  EXPECT_EQ(absent.fields.page, "sample");
+  EXPECT_EQ(absent.fields.style, "0");
+  EXPECT_EQ(absent.fields.bold, "");
 }
 
-TEST(BuildCounterTag, ValuesCannotChangeTheQueryOrLeaveTheAttribute) {
+TEST(CounterTag, ValuesCannotChangeTheQueryOrLeaveTheAttribute) {
   struct {
     const char* request;
     const char* url;
@@ -98,12 +108,12 @@ TEST(BuildCounterTag, ValuesCannotChangeTheQueryOrLeaveTheAttribute) {
       {"page=a%0Db", "c/counter.exe?page=a%0Db"},
   };
   for (const auto& c : cases) {
-    Builder b = Built("c/b", c.request);
+    Tag b = Built("c/b", c.request);
     EXPECT_EQ(b.CounterTag, Fragment(c.url, c.url)) << c.request;
   }
 }
 
-TEST(BuildCounterTag, ScriptDirectoryCannotLeaveTheAttributeOrAddAField) {
+TEST(CounterTag, ScriptDirectoryCannotLeaveTheAttributeOrAddAField) {
   const std::string p60(60, 'p');
   struct {
     const char* script_name;
@@ -124,12 +134,12 @@ TEST(BuildCounterTag, ScriptDirectoryCannotLeaveTheAttributeOrAddAField) {
       {"/my site/b.exe", "page=a+b", "/my site/counter.exe?page=a+b", "/my site/counter.exe?page=a+b"},
   };
   for (const auto& c : cases) {
-    Builder b = Built(c.script_name, c.request);
+    Tag b = Built(c.script_name, c.request);
     EXPECT_EQ(b.CounterTag, Fragment(c.url, c.shown)) << c.script_name;
   }
 }
 
-TEST(BuildCounterTag, LongUrlsAreWrappedInTheTextOnly) {
+TEST(CounterTag, LongUrlsAreWrappedInTheTextOnly) {
   // 21 characters before the page value.
   const std::string front = "/cgi-bin/counter.exe?page=";
   struct {
@@ -140,7 +150,7 @@ TEST(BuildCounterTag, LongUrlsAreWrappedInTheTextOnly) {
       {std::string(34, 'p'), front + std::string(34, 'p') + "<br>"},  // 60, no "&"
   };
   for (const auto& c : cases) {
-    Builder b = Built("/cgi-bin/build.exe", "page=" + c.page);
+    Tag b = Built("/cgi-bin/build.exe", "page=" + c.page);
     EXPECT_EQ(b.CounterTag, Fragment(front + c.page, c.shown)) << c.page.size();
   }
 }

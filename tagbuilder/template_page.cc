@@ -2,40 +2,39 @@
 
 #include "cgitools/error_page.h"
 #include "cgitools/escape.h"
-#include "platform/output.h"
 #include "platform/text.h"
 #include "platform/text_file.h"
+#include "tagbuilder/counter_tag.h"
 
 namespace tagbuilder {
 
 namespace {
 
-using OptionList = void (*)(const Builder&, std::string&, size_t);
+enum class Fill { Face, Bold, Align, Value, Tag };
 
 // The placeholder names in the order they are tried (no name begins
-// another). Each is replaced by an option list or by a builder text; the
-// request's values are escaped, CounterTag is the builder's own markup.
+// another), and what each is replaced by: an option list, a request value
+// (escaped), or the counter tag, which is the builder's own markup.
 struct Placeholder {
   std::string_view name;
-  OptionList options;
-  std::string Builder::*text;
-  bool escape;
+  Fill fill;
+  std::string TagFields::*value = nullptr;
 };
 
 const Placeholder kPlaceholders[] = {
-    {"face", FaceOptions, nullptr, false},
-    {"page", nullptr, &Builder::page, true},
-    {"style", nullptr, &Builder::style, true},
-    {"bmp", nullptr, &Builder::bmp, true},
-    {"ptsize", nullptr, &Builder::ptsize, true},
-    {"textcolor", nullptr, &Builder::textcolor, true},
-    {"bold", BoldOptions, nullptr, false},
-    {"align", AlignOptions, nullptr, false},
-    {"bgcolor", nullptr, &Builder::bgcolor, true},
-    {"border", nullptr, &Builder::border, true},
-    {"leadingchar", nullptr, &Builder::leadingchar, true},
-    {"charlength", nullptr, &Builder::charlength, true},
-    {"html", nullptr, &Builder::CounterTag, false},
+    {"face", Fill::Face},
+    {"page", Fill::Value, &TagFields::page},
+    {"style", Fill::Value, &TagFields::style},
+    {"bmp", Fill::Value, &TagFields::bmp},
+    {"ptsize", Fill::Value, &TagFields::ptsize},
+    {"textcolor", Fill::Value, &TagFields::textcolor},
+    {"bold", Fill::Bold},
+    {"align", Fill::Align},
+    {"bgcolor", Fill::Value, &TagFields::bgcolor},
+    {"border", Fill::Value, &TagFields::border},
+    {"leadingchar", Fill::Value, &TagFields::leadingchar},
+    {"charlength", Fill::Value, &TagFields::charlength},
+    {"html", Fill::Tag},
 };
 
 constexpr std::string_view kMark = "%%";
@@ -49,66 +48,62 @@ const Placeholder* NameAt(std::string_view line, size_t position) {
   return nullptr;
 }
 
+void WriteFill(platform::Output& out, const PageValues& values, const Placeholder& placeholder) {
+  const TagFields& f = values.fields;
+  switch (placeholder.fill) {
+    case Fill::Face: platform::Write(out, FaceOptions(values.fonts, f.face)); break;
+    case Fill::Bold: platform::Write(out, BoldOptions(f.bold)); break;
+    case Fill::Align: platform::Write(out, AlignOptions(f.align)); break;
+    case Fill::Value: cgitools::WriteHtmlEscaped(out, f.*placeholder.value); break;
+    case Fill::Tag: WriteCounterTag(out, values.counter_url); break;
+  }
+}
+
 }  // namespace
 
-void ReplaceAt(std::string& text, size_t position, size_t count, std::string_view replacement) {
-  text.erase(position, count);
-  if (!replacement.empty()) text.insert(position, replacement);
-}
-
-void FaceOptions(const Builder& b, std::string& text, size_t position) {
-  const std::string selected = platform::LowerCase(b.face);
+std::string FaceOptions(const std::vector<std::string>& fonts, std::string_view face) {
+  const std::string selected = platform::LowerCase(face);
   std::string list;
-  for (const std::string& entry : b.FontList) {
+  for (const std::string& entry : fonts) {
     list += platform::LowerCase(entry) == selected ? "<option selected>" : "<option>";
-    list += entry;
+    list += cgitools::HtmlEscape(entry);
     list += "\r\n";
   }
-  ReplaceAt(text, position, 6, list);
+  return list;
 }
 
-void BoldOptions(const Builder& b, std::string& text, size_t position) {
-  ReplaceAt(text, position, 6,
-            platform::EqualsIgnoringAsciiCase(b.bold, "off") ? "<option>on<option selected>off"
-                                                             : "<option selected>on<option>off");
+std::string_view BoldOptions(std::string_view bold) {
+  return platform::EqualsIgnoringAsciiCase(bold, "off") ? "<option>on<option selected>off"
+                                                        : "<option selected>on<option>off";
 }
 
-void AlignOptions(const Builder& b, std::string& text, size_t position) {
-  std::string_view list = "<option selected>right<option>center<option>left";
-  if (platform::EqualsIgnoringAsciiCase(b.align, "left"))
-    list = "<option>right<option>center<option selected>left";
-  else if (platform::EqualsIgnoringAsciiCase(b.align, "center"))
-    list = "<option>right<option selected>center<option>left";
-  ReplaceAt(text, position, 7, list);
+std::string_view AlignOptions(std::string_view align) {
+  if (platform::EqualsIgnoringAsciiCase(align, "left"))
+    return "<option>right<option>center<option selected>left";
+  if (platform::EqualsIgnoringAsciiCase(align, "center"))
+    return "<option>right<option selected>center<option>left";
+  return "<option selected>right<option>center<option>left";
 }
 
-std::string ExpandTemplateLine(const Builder& b, std::string line) {
-  for (size_t at = line.find(kMark); at != std::string::npos;) {
+void ExpandTemplateLine(platform::Output& out, const PageValues& values, std::string_view line) {
+  size_t written = 0;  // the line up to here is out already
+  for (size_t at = line.find(kMark); at != std::string_view::npos; at = line.find(kMark, written)) {
+    platform::Write(out, line.substr(written, at - written));
     const Placeholder* placeholder = NameAt(line, at);
-    const size_t removed = kMark.size() + (placeholder ? placeholder->name.size() : 0);
-    const size_t before = line.size();
-    if (!placeholder)
-      ReplaceAt(line, at, removed, {});
-    else if (placeholder->options)
-      placeholder->options(b, line, at);
-    else if (placeholder->escape)
-      ReplaceAt(line, at, removed, cgitools::HtmlEscape(b.*placeholder->text));
-    else
-      ReplaceAt(line, at, removed, b.*placeholder->text);
-    // Go on behind the inserted text.
-    at = line.find(kMark, at + (line.size() + removed - before));
+    written = at + kMark.size() + (placeholder ? placeholder->name.size() : 0);
+    if (placeholder) WriteFill(out, values, *placeholder);
   }
-  platform::WriteLine(*b.cgi.Out, line);
-  return line;
+  platform::WriteLine(out, line.substr(written));
 }
 
-void WriteTemplatePage(Builder& b) {
-  if (!platform::FileExists(b.BuildFilePath))
-    cgitools::ShowErrorPage(b.cgi, b.BuildFilePath + " Could not be found!", true, true);
-  const std::vector<std::string> lines = platform::LoadLines(b.BuildFilePath, /*nul_ends_text=*/true);
-  platform::WriteLine(*b.cgi.Out, "Content-type: text/html");
-  platform::WriteLine(*b.cgi.Out, "");
-  for (const std::string& line : lines) ExpandTemplateLine(b, line);
+void WriteTemplatePage(cgitools::Toolkit& cgi, const std::string& template_path,
+                       const PageValues& values) {
+  if (!platform::FileExists(template_path))
+    cgitools::ShowErrorPage(cgi, template_path + " Could not be found!", true, true);
+  const std::vector<std::string> lines = platform::LoadLines(template_path, /*nul_ends_text=*/true);
+  platform::WriteLine(*cgi.Out, "Content-type: text/html");
+  platform::WriteLine(*cgi.Out, "");
+  for (const std::string& line : lines) ExpandTemplateLine(*cgi.Out, values, line);
 }
 
 }  // namespace tagbuilder

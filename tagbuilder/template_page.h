@@ -6,41 +6,50 @@
 // charlength and html. A "%%" followed by anything else, or by a name that
 // the line end cuts short, is removed alone. The request's values go back
 // into the form HTML-escaped; the face, bold and align names become option
-// lists with the current choice selected, and html becomes CounterTag.
+// lists with the current choice selected (font family names escaped too:
+// anyone who can install a font names them), and html becomes the counter
+// tag.
 //
 // After a replacement the search goes on behind the inserted text, so a
 // value holding "%%" is written as it is and expansion always ends. For
 // replacement texts without "%" this is the same as searching the line from
-// its start again.
+// its start again. A line is written piece by piece as it is expanded, so
+// a large value costs no copy of the line.
 //
 // Positions here count from 0.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "cgitools/toolkit.h"
+#include "platform/output.h"
 #include "tagbuilder/builder.h"
 
 namespace tagbuilder {
 
-// Writes the CGI header and each expanded template line. A template that
-// is not a file (missing, a directory, an empty path) gives the error page
-// instead, and the run ends there.
-void WriteTemplatePage(Builder& b);
+// What the placeholders show.
+struct PageValues {
+  const TagFields& fields;
+  const std::vector<std::string>& fonts;  // FontList, sorted
+  const std::string& counter_url;
+};
 
-// Expands every placeholder of one template line, writes the line with
-// CR LF and returns it.
-std::string ExpandTemplateLine(const Builder& b, std::string line);
+// Writes the CGI header and each expanded line of the template at
+// template_path. A template that is not a file (missing, a directory, an
+// empty path) gives the error page instead, and the run ends there.
+void WriteTemplatePage(cgitools::Toolkit& cgi, const std::string& template_path,
+                       const PageValues& values);
 
-// Deletes count characters of text at position, then inserts replacement
-// there.
-void ReplaceAt(std::string& text, size_t position, size_t count, std::string_view replacement);
+// Writes one template line with every placeholder expanded, and CR LF.
+void ExpandTemplateLine(platform::Output& out, const PageValues& values, std::string_view line);
 
-// Each replaces the placeholder at position (6, 6 and 7 characters) by its
-// option list: one "<option>" line (CR LF ended) per entry of FontList, the
-// on/off list and the right/center/left list.
-void FaceOptions(const Builder& b, std::string& text, size_t position);
-void BoldOptions(const Builder& b, std::string& text, size_t position);
-void AlignOptions(const Builder& b, std::string& text, size_t position);
+// The option lists: one "<option>" line (CR LF ended) per font, the face
+// selected whose name equals face ignoring ASCII case; the on/off list;
+// the right/center/left list.
+std::string FaceOptions(const std::vector<std::string>& fonts, std::string_view face);
+std::string_view BoldOptions(std::string_view bold);
+std::string_view AlignOptions(std::string_view align);
 
 }  // namespace tagbuilder

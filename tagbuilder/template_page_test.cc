@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/failure.h"
+#include "tagbuilder/counter_tag.h"
 
 namespace tagbuilder {
 namespace {
@@ -13,26 +14,35 @@ namespace fs = std::filesystem;
 
 struct TemplatePage : ::testing::Test {
   platform::Output out;
-  Builder b;
+  cgitools::Toolkit cgi;
+  TagFields f;
+  std::vector<std::string> fonts;
+  std::string url = "x";  // the counter URL
   void SetUp() override {
-    b.cgi.Out = &out;
-    b.page = "home";
-    b.style = "0";
-    b.bmp = "digits.bmp";
-    b.ptsize = "12";
-    b.textcolor = "red";
-    b.bgcolor = "#000000";
-    b.border = "1";
-    b.leadingchar = "0";
-    b.charlength = "6";
-    b.CounterTag = "<img src=\"x\">";
+    cgi.Out = &out;
+    f.page = "home";
+    f.style = "0";
+    f.bmp = "digits.bmp";
+    f.ptsize = "12";
+    f.textcolor = "red";
+    f.bgcolor = "#000000";
+    f.border = "1";
+    f.leadingchar = "0";
+    f.charlength = "6";
   }
-  // The expanded line, checking that it is written the same with CR LF.
+  PageValues Values() const { return {f, fonts, url}; }
+  // The expanded line, checking that it is written with CR LF.
   std::string Expand(const std::string& line) {
     out.buffer.clear();
-    std::string expanded = ExpandTemplateLine(b, line);
-    EXPECT_EQ(out.buffer, expanded + "\r\n") << line;
-    return expanded;
+    ExpandTemplateLine(out, Values(), line);
+    EXPECT_TRUE(out.buffer.ends_with("\r\n")) << line;
+    return out.buffer.substr(0, out.buffer.size() - 2);
+  }
+  // The counter tag of url, as the html placeholder writes it.
+  std::string Tag() const {
+    platform::Output tag;
+    WriteCounterTag(tag, url);
+    return tag.buffer;
   }
 };
 
@@ -61,28 +71,29 @@ TEST_F(TemplatePage, PlaceholderEdgeCases) {
       {"100% sure", "100% sure"},
       {"%%style|%%bmp|%%ptsize|%%textcolor|%%bgcolor|%%border|%%leadingchar|%%charlength",
        "0|digits.bmp|12|red|#000000|1|0|6"},
-      {"<td>%%HTML</td>", "<td><img src=\"x\"></td>"},
   };
   for (const auto& c : cases) EXPECT_EQ(Expand(c.line), c.expanded) << c.line;
+  EXPECT_EQ(Expand("<td>%%HTML</td>"), "<td>" + Tag() + "</td>");
 }
 
 TEST_F(TemplatePage, InsertedTextIsNotExpandedAgain) {
-  b.page = "%%page";
+  f.page = "%%page";
   EXPECT_EQ(Expand("%%page-%%style"), "%%page-0");
-  b.page = "5%";
+  f.page = "5%";
   EXPECT_EQ(Expand("%%page%page"), "5%%page");
-  b.page = "%%html%%";
-  b.CounterTag = "<img src=\"counter.exe?page=%%html%%\">";
-  EXPECT_EQ(Expand("%%html %%page"), "<img src=\"counter.exe?page=%%html%%\"> %%html%%");
+  f.page = "%%html%%";
+  url = "counter.exe?page=%%html%%";
+  EXPECT_EQ(Expand("%%html %%page"), Tag() + " %%html%%");
 }
 
 TEST_F(TemplatePage, RequestValuesAreEscapedAndTheTagIsNot) {
-  b.page = "\"><script>alert('x')</script>&";
-  b.border = "1 onload=x";
-  b.CounterTag = "<img src=\"a&b\">";
+  f.page = "\"><script>alert('x')</script>&";
+  f.border = "1 onload=x";
+  url = "a&b";
   EXPECT_EQ(Expand("<input value=\"%%page\" border=\"%%border\">%%html"),
             "<input value=\"&quot;&gt;&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt;&amp;\" "
-            "border=\"1 onload=x\"><img src=\"a&b\">");
+            "border=\"1 onload=x\">" + Tag());
+  EXPECT_TRUE(Tag().starts_with("<img src=\"a&b\">"));
 }
 
 TEST_F(TemplatePage, BoldAndAlignOptions) {
@@ -102,8 +113,8 @@ TEST_F(TemplatePage, BoldAndAlignOptions) {
       {"off ", kOn, kRight},       {"right", kOn, kRight},
   };
   for (const auto& c : cases) {
-    b.bold = c.value;
-    b.align = c.value;
+    f.bold = c.value;
+    f.align = c.value;
     EXPECT_EQ(Expand("<select>%%bold</select>"), std::string("<select>") + c.bold + "</select>")
         << c.value;
     EXPECT_EQ(Expand("%%Align!"), std::string(c.align) + "!") << c.value;
@@ -111,7 +122,7 @@ TEST_F(TemplatePage, BoldAndAlignOptions) {
 }
 
 TEST_F(TemplatePage, FaceOptions) {
-  b.FontList = {"Arial", "DejaVu Sans", "Times New Roman", "\xE9lan"};
+  fonts = {"Arial", "DejaVu Sans", "Times New Roman", "\xE9lan"};
   const struct {
     const char* face;
     const char* list;
@@ -126,37 +137,18 @@ TEST_F(TemplatePage, FaceOptions) {
        "<option>Arial\r\n<option>DejaVu Sans\r\n<option>Times New Roman\r\n<option selected>\xE9lan\r\n"},
   };
   for (const auto& c : cases) {
-    b.face = c.face;
+    f.face = c.face;
     EXPECT_EQ(Expand("<select name=face>%%FACE</select>"),
               std::string("<select name=face>") + c.list + "</select>")
         << c.face;
   }
-  // The face is compared as the request gave it, not as the page shows it.
-  b.FontList = {"A&B"};
-  b.face = "a&b";
-  EXPECT_EQ(Expand("%%face"), "<option selected>A&B\r\n");
-  b.FontList.clear();
+  // The face is compared as the request gave it; the page shows the name
+  // escaped.
+  fonts = {"A&B", "<b>'x'"};
+  f.face = "a&b";
+  EXPECT_EQ(Expand("%%face"), "<option selected>A&amp;B\r\n<option>&lt;b&gt;&#39;x&#39;\r\n");
+  fonts.clear();
   EXPECT_EQ(Expand("[%%face]"), "[]");
-}
-
-TEST(ReplaceAt, DeletesThenInserts) {
-  const struct {
-    const char* text;
-    size_t position;
-    size_t count;
-    const char* replacement;
-    const char* result;
-  } cases[] = {
-      {"ab%%pagecd", 2, 6, "home", "abhomecd"},
-      {"ab%%pagecd", 2, 6, "", "abcd"},
-      {"abc", 3, 0, "d", "abcd"},
-      {"abc", 1, 5, "", "a"},
-  };
-  for (const auto& c : cases) {
-    std::string text = c.text;
-    ReplaceAt(text, c.position, c.count, c.replacement);
-    EXPECT_EQ(text, c.result) << c.text;
-  }
 }
 
 struct WrittenPage : TemplatePage {
@@ -176,29 +168,28 @@ struct WrittenPage : TemplatePage {
 };
 
 TEST_F(WrittenPage, HeaderThenEachLineExpanded) {
-  b.BuildFilePath = Put("<p>%%page</p>\r\nCR line\rLF line\n\nlast %%charlength");
-  WriteTemplatePage(b);
+  const std::string path = Put("<p>%%page</p>\r\nCR line\rLF line\n\nlast %%charlength");
+  WriteTemplatePage(cgi, path, Values());
   EXPECT_EQ(out.buffer,
             "Content-type: text/html\r\n\r\n<p>home</p>\r\nCR line\r\nLF line\r\n\r\nlast 6\r\n");
 }
 
 TEST_F(WrittenPage, NulEndsTheTemplate) {
-  b.BuildFilePath = Put(std::string("one\r\ntwo\0three\r\n", 16));
-  WriteTemplatePage(b);
+  const std::string path = Put(std::string("one\r\ntwo\0three\r\n", 16));
+  WriteTemplatePage(cgi, path, Values());
   EXPECT_EQ(out.buffer, "Content-type: text/html\r\n\r\none\r\ntwo\r\n");
 }
 
 TEST_F(WrittenPage, EmptyTemplateGivesTheHeaderAlone) {
-  b.BuildFilePath = Put("");
-  WriteTemplatePage(b);
+  const std::string path = Put("");
+  WriteTemplatePage(cgi, path, Values());
   EXPECT_EQ(out.buffer, "Content-type: text/html\r\n\r\n");
 }
 
 TEST_F(WrittenPage, NoTemplateFileGivesTheErrorPage) {
   for (const std::string& path : {(dir / "missing.htm").string(), std::string(), dir.string()}) {
     out.buffer.clear();
-    b.BuildFilePath = path;
-    EXPECT_THROW(WriteTemplatePage(b), platform::EndOfRun) << path;
+    EXPECT_THROW(WriteTemplatePage(cgi, path, Values()), platform::EndOfRun) << path;
     const std::string message = "\r\n" + path + " Could not be found!\r\n";
     EXPECT_EQ(out.buffer.rfind("Content-type: text/html\r\n\r\n<html>", 0), 0u) << out.buffer;
     EXPECT_NE(out.buffer.find(message), std::string::npos) << out.buffer;

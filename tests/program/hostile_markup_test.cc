@@ -154,4 +154,21 @@ TEST_P(HostileBuilder, ScriptNameStaysInTheCounterUrl) {
 
 INSTANTIATE_TEST_SUITE_P(Payloads, HostileBuilder, ::testing::ValuesIn(kPayloads));
 
+// Anyone who can install a font names its family; the face list shows the
+// name as text, and a plain name beside it byte for byte.
+TEST(HostileFontName, FamilyNameStaysText) {
+  tagbuilder_test::BuilderSite builder;
+  builder.NameFamilies("<string>&lt;/select&gt;&lt;img src=x onerror=alert(1)&gt;</string>",
+                       "<string>A&amp;B &quot;x&apos;</string><string>Times New Roman</string>");
+  builder.site.Put("counter/buildcounter.htm", "<select>%%face</select>");
+  auto result = builder.Get("face=times+new+roman");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.page,
+            "Content-type: text/html\r\n\r\n<select>"
+            "<option>&lt;/select&gt;&lt;img src=x onerror=alert(1)&gt;\r\n"
+            "<option>A&amp;B &quot;x&#39;\r\n"
+            "<option selected>Times New Roman\r\n"
+            "</select>\r\n");
+}
+
 }  // namespace

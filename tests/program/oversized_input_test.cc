@@ -1,7 +1,9 @@
-// Requests and data far larger than any real one: a 1 MB request, a 100 MB
-// Content_Length with a short body, 10,000 fields, a 1 MB log line. Each run
-// ends in a whole page, and no run of either program grows past a generous
-// memory bound.
+// Requests and data far larger than any real one: a 1 MB request, 10,000
+// fields, a 1 MB log line. Each run ends in a whole page, and no run of
+// either program grows past a generous memory bound. A body over the bound
+// of counter.ini's maxpost (8 MiB unless set) is refused before it is read:
+// the bound is checked with announced lengths and small bounds, without
+// sending that much.
 //
 // Linux passes no environment string longer than 128 KB to a program, so a
 // query string reaches a CGI program with at most that; a 1 MB request comes
@@ -89,11 +91,6 @@ TEST_F(OversizedViewer, MegabyteRequest) {
   ExpectWholePage(Post(address_body, std::to_string(address_body.size())), kViewerEnd);
 }
 
-TEST_F(OversizedViewer, HundredMegabyteContentLengthWithAShortBody) {
-  auto result = Post("reqtype=viewlog", "100000000");
-  ExpectWholePage(result, kViewerEnd);
-  EXPECT_NE(result.page.find("192.0.2.7</a>"), std::string::npos);
-}
 
 TEST_F(OversizedViewer, TenThousandFields) {
   for (const std::string& request : {ManyFields(10000) + "reqtype=ipselect&ipaddr=192.0.2.7",
@@ -142,17 +139,69 @@ TEST_F(OversizedBuilder, MegabyteRequest) {
   EXPECT_NE(posted.page.find("value=\"" + page + "\""), std::string::npos);
 }
 
-TEST_F(OversizedBuilder, HundredMegabyteContentLengthWithAShortBody) {
-  auto result = Post("page=home&style=2", "100000000");
-  ExpectWholePage(result, kBuilderEnd);
-  EXPECT_NE(result.page.find("counter.exe?page=home&style=2\""), std::string::npos);
-}
 
 TEST_F(OversizedBuilder, TenThousandFields) {
   const std::string request = ManyFields(10000) + "page=home&style=2";
   for (const CgiResult& result : {builder.Get(request), Post(request, std::to_string(request.size()))}) {
     ExpectWholePage(result, kBuilderEnd);
     EXPECT_NE(result.page.find("counter.exe?page=home&style=2\""), std::string::npos);
+  }
+}
+
+// The error page for a body over the bound: the builder writes it alone,
+// the viewer behind its page head; either way the run ends there.
+void ExpectTooLarge(const CgiResult& result, const std::string& before, const std::string& what) {
+  SCOPED_TRACE(what);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(result.page.starts_with(before + "Content-type: text/html\r\n\r\n<html>")) << result.page;
+  EXPECT_NE(result.page.find("\r\nPosted data too large!\r\n"), std::string::npos) << result.page;
+  EXPECT_TRUE(result.page.ends_with("</center></td></tr></table></center></body></html>\r\n"))
+      << result.page;
+}
+
+const std::string kViewerHead =
+    "Content-type: text/html\r\n\r\n"
+    "<HTML><body leftmargin=0 topmargin=0 bgcolor=\"#FFFFFF\" text=\"#000080\" link=\"#0000FF\" "
+    "vlink=\"#800080\"\r\nalink=\"#FF0000\"><br><br><center><font face=Verdana size=1>\r\n";
+
+// An announced length over the bound is refused before anything is read:
+// the body that follows it does not matter, and standard input need not
+// even be open. At the bound the body is taken; and however much more
+// arrives, nothing past the announced length is read.
+TEST_F(OversizedViewer, BodyOverTheBound) {
+  for (const char* length : {"8388609", "100000000", "1000000000", "2147483647"}) {
+    ExpectTooLarge(Post("reqtype=viewlog", length), kViewerHead, length);
+    auto closed = site.Run({{"REQUEST_METHOD", "POST"}, {"CONTENT_LENGTH", length}}, "", false);
+    ExpectTooLarge(closed, kViewerHead, std::string("stdin closed, ") + length);
+  }
+  site.Put("counter.ini", "[MAIN]\nmaxpost=100\n");
+  std::string body = "reqtype=viewlog&x=";
+  body.resize(100, 'a');
+  body += "&reqtype=ipselect" + std::string(kMegabyte, 'b');
+  ExpectTooLarge(Post(body, "101"), kViewerHead, "101 over 100");
+  for (const char* length : {"100", "15"}) {
+    auto result = Post(body, length);
+    ExpectWholePage(result, kViewerEnd);
+    EXPECT_NE(result.page.find("192.0.2.7</a>"), std::string::npos) << length;
+  }
+}
+
+TEST_F(OversizedBuilder, BodyOverTheBound) {
+  for (const char* length : {"8388609", "100000000", "1000000000", "2147483647"}) {
+    ExpectTooLarge(Post("page=home&style=2", length), "", length);
+    auto env = builder.Env("POST");
+    env["CONTENT_LENGTH"] = length;
+    ExpectTooLarge(builder.site.Run(env, "", false), "", std::string("stdin closed, ") + length);
+  }
+  builder.site.Put("counter.ini", "[MAIN]\nmaxpost=100\n");
+  std::string body = "page=home&style=2&x=";
+  body.resize(100, 'a');
+  body += "&style=3" + std::string(kMegabyte, 'b');
+  ExpectTooLarge(Post(body, "101"), "", "101 over 100");
+  for (const char* length : {"100", "17"}) {
+    auto result = Post(body, length);
+    ExpectWholePage(result, kBuilderEnd);
+    EXPECT_NE(result.page.find("counter.exe?page=home&style=2\""), std::string::npos) << length;
   }
 }
 

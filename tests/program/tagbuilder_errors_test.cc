@@ -63,7 +63,9 @@ TEST(BuilderErrors, UnreadableRequestGivesOnlyTheToolkitsPage) {
             ErrorPage("Standard input handle missing!", "Standard%20input%20handle%20missing!"));
 }
 
-TEST(BuilderErrors, TemplateThatCannotBeOpenedEndsWithoutHeader) {
+// The template is opened before anything is written, so the failure has a
+// status 500 head of its own.
+TEST(BuilderErrors, TemplateThatCannotBeOpenedAnswersStatus500) {
   BuilderSite b;
   b.site.Put("counter/buildcounter.htm", "%%page\n");
   int fd = ::open(b.site.Path("counter/buildcounter.htm").c_str(), O_RDONLY);
@@ -71,8 +73,13 @@ TEST(BuilderErrors, TemplateThatCannotBeOpenedEndsWithoutHeader) {
   auto result = b.Get("");
   ::close(fd);
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.page.rfind("EFOpenError: ", 0), 0u) << result.page;
-  EXPECT_EQ(result.page.find("\r\n"), result.page.size() - 2);
+  const std::string head =
+      "Status: 500 Internal Server Error\r\nContent-type: text/plain\r\n\r\n";
+  ASSERT_TRUE(result.page.starts_with(head)) << result.page;
+  const std::string line = result.page.substr(head.size());
+  EXPECT_TRUE(line.starts_with("EFOpenError: ")) << line;
+  EXPECT_EQ(line.find("\r\n"), line.size() - 2) << line;
+  EXPECT_EQ(result.errors, line.substr(0, line.size() - 2) + "\n");
 }
 
 }  // namespace

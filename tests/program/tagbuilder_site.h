@@ -38,6 +38,14 @@ struct BuilderSite {
     namespace fs = std::filesystem;
     fs::create_directories(site.Path("fonts"));
     for (const auto& font : kFaceFonts) fs::create_symlink(font[0], site.Path("fonts/") + font[1]);
+    NameFamilies("<string>Alpha</string><string>alpha</string><string>Bravo</string>",
+                 "<string>zulu</string><string>Times New Roman</string>");
+  }
+
+  // Writes fonts.conf so that the first TrueType font gets the families
+  // first and the second the families second (fontconfig's XML, one
+  // <string> each).
+  void NameFamilies(const std::string& first, const std::string& second) const {
     auto rename = [this](const char* file, const std::string& families) {
       return "<match target=\"scan\"><test name=\"file\"><string>" + site.Path("fonts/") + file +
              "</string></test><edit name=\"family\" mode=\"assign_replace\">" + families +
@@ -45,10 +53,8 @@ struct BuilderSite {
     };
     site.Put("fonts.conf",
              "<?xml version=\"1.0\"?>\n<fontconfig>\n<dir>" + site.Path("fonts") + "</dir>\n<cachedir>" +
-                 site.Path("fontcache") + "</cachedir>\n" +
-                 rename("a.ttf", "<string>Alpha</string><string>alpha</string><string>Bravo</string>") +
-                 rename("b.ttf", "<string>zulu</string><string>Times New Roman</string>") +
-                 "</fontconfig>\n");
+                 site.Path("fontcache") + "</cachedir>\n" + rename("a.ttf", first) +
+                 rename("b.ttf", second) + "</fontconfig>\n");
   }
 
   // The CGI environment of a request, with the pinned fonts and the root

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <signal.h>
 #include <sstream>
 #include <stdexcept>
@@ -51,14 +52,15 @@ CgiResult Site::Run(const std::map<std::string, std::string>& env, const std::st
   for (std::string& entry : entries) envp.push_back(entry.data());
   envp.push_back(nullptr);
 
-  int in[2], out[2];
-  if (::pipe(in) != 0 || ::pipe(out) != 0) throw std::runtime_error("pipe failed");
+  int in[2], out[2], err[2];
+  if (::pipe(in) != 0 || ::pipe(out) != 0 || ::pipe(err) != 0) throw std::runtime_error("pipe failed");
   pid_t pid = ::fork();
   if (pid == 0) {
     if (stdin_open) ::dup2(in[0], 0);
     else ::close(0);
     ::dup2(out[1], 1);
-    ::close(in[0]); ::close(in[1]); ::close(out[0]); ::close(out[1]);
+    ::dup2(err[1], 2);
+    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) ::close(fd);
     ::chdir("/");
     char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
     ::execve(program.c_str(), argv, envp.data());
@@ -66,6 +68,7 @@ CgiResult Site::Run(const std::map<std::string, std::string>& env, const std::st
   }
   ::close(in[0]);
   ::close(out[1]);
+  ::close(err[1]);
   std::thread feeder([fd = in[1], &body] {
     ::signal(SIGPIPE, SIG_IGN);
     size_t done = 0;
@@ -77,13 +80,18 @@ CgiResult Site::Run(const std::map<std::string, std::string>& env, const std::st
     ::close(fd);
   });
   CgiResult result;
-  char buffer[65536];
-  for (;;) {
-    ssize_t n = ::read(out[0], buffer, sizeof buffer);
-    if (n <= 0) break;
-    result.page.append(buffer, static_cast<size_t>(n));
-  }
-  ::close(out[0]);
+  auto drain = [](int fd, std::string& text) {
+    char buffer[65536];
+    for (;;) {
+      ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n <= 0) break;
+      text.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+  };
+  std::thread error_reader(drain, err[0], std::ref(result.errors));
+  drain(out[0], result.page);
+  error_reader.join();
   feeder.join();
   int status = 0;
   ::waitpid(pid, &status, 0);

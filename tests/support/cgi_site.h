@@ -9,7 +9,8 @@
 namespace testsupport {
 
 struct CgiResult {
-  std::string page;  // everything written to standard output
+  std::string page;    // everything written to standard output
+  std::string errors;  // everything written to standard error
   int status = -1;   // exit status
 };
 
