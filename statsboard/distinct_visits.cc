@@ -11,11 +11,6 @@ namespace {
 
 constexpr size_t kStampLength = 14;
 
-bool IsPrintableAscii(std::string_view line) {
-  return std::all_of(line.begin(), line.end(),
-                     [](char c) { return c >= 0x20 && c <= 0x7E; });
-}
-
 // A second rarely holds more lines than this; past it they go to a set.
 constexpr size_t kFewLines = 32;
 
@@ -27,11 +22,25 @@ bool GiveUp(DistinctVisits& visits) {
   return false;
 }
 
+// Copies line into lowered with the ASCII letters in lower case; false when
+// it holds a byte other than printable ASCII. One pass without an early
+// exit, which the compiler turns into steps of many bytes.
+bool LowerPrintableAscii(std::string_view line, std::string& lowered) {
+  lowered.resize(line.size());
+  const unsigned char* in = reinterpret_cast<const unsigned char*>(line.data());
+  unsigned char* out = reinterpret_cast<unsigned char*>(lowered.data());
+  unsigned char outside = 0;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const unsigned char c = in[i];
+    outside |= static_cast<unsigned char>(c - 0x20) > 0x7E - 0x20;
+    out[i] = static_cast<unsigned char>(c + (static_cast<unsigned char>(c - 'A') <= 'Z' - 'A') * ('a' - 'A'));
+  }
+  return !outside;
+}
+
 bool IsNewBounded(DistinctVisits& visits, std::string_view line) {
-  if (!IsPrintableAscii(line)) return GiveUp(visits);
   std::string& lowered = visits.lowered;
-  lowered.assign(line);
-  for (char& c : lowered) c = static_cast<char>(c + (c >= 'A' && c <= 'Z') * ('a' - 'A'));
+  if (!LowerPrintableAscii(line, lowered)) return GiveUp(visits);
   std::string_view stamp = std::string_view(lowered).substr(0, kStampLength);
   if (!visits.started || stamp != visits.stamp) {
     if (visits.started && stamp < visits.stamp) return GiveUp(visits);

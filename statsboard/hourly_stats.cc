@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/collation.h"
 #include "statsboard/distinct_visits.h"
+#include "statsboard/log_scan.h"
 #include "statsboard/visit_log.h"
 
 namespace statsboard {
@@ -20,13 +21,6 @@ using HourCounts = std::array<int64_t, kHours + 1>;  // the hour 24 included
 // as it runs for every line of the log.
 bool IsOfDay(std::string_view line, const std::string& day) {
   return day.size() == 8 && line.size() >= 8 && std::memcmp(line.data(), day.data(), 8) == 0;
-}
-
-bool StartsWithEightDigits(std::string_view line) {
-  if (line.size() < 8) return false;
-  for (char c : line.substr(0, 8))
-    if (c < '0' || c > '9') return false;
-  return true;
 }
 
 }  // namespace
@@ -53,7 +47,7 @@ void ShowHourlyStats(Viewer& v, platform::LineStream& log) {
   auto count_visits = [&](DistinctVisits& visits) {
     yesterday_counts = {};
     today_counts = {};
-    platform::ForEachLine(log, [&](std::string_view line) {
+    ForEachLogLine(log, [&](std::string_view line) {
       bool of_yesterday = IsOfDay(line, yesterday), of_today = IsOfDay(line, today);
       if (!of_yesterday && !of_today) {
         // A line of another day matters only when it collates equal to a
@@ -61,7 +55,7 @@ void ShowHourlyStats(Viewer& v, platform::LineStream& log) {
         // place. One that starts with eight digits of another day never can,
         // and one whose key lies outside the keys of the two days neither,
         // unless digits compare by value, where "020240301" is "20240301".
-        if (!numbers && StartsWithEightDigits(line)) return;
+        if (!numbers && line.size() >= 8 && EightDigitsAt(line, 0)) return;
         std::string key = platform::SortKey(collation, line);
         if (numbers || platform::InKeyRange(yesterday_keys, key) ||
             platform::InKeyRange(today_keys, key))

@@ -1,6 +1,7 @@
 #include "statsboard/log_reports.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/text.h"
 #include "statsboard/counter_stats.h"
 #include "statsboard/log_filters.h"
+#include "statsboard/log_scan.h"
 #include "statsboard/page_files.h"
 #include "statsboard/visit_log.h"
 
@@ -118,7 +120,7 @@ void AppendVisitorLink(LogRows& rows, std::string& row, std::string_view line) {
 // The date cell's "yyyy/mm/dd" and the time cell's "hh:mm:ss".
 void AppendStampCells(std::string& row, std::string_view line) {
   constexpr std::string_view kBetween = "</td>\r\n<td width=20% align=center><font size=-1>";
-  if (line.size() >= 14 && cgitools::PassesEveryEscape(line.substr(0, 14))) {
+  if (line.size() >= 14 && EightDigitsAt(line, 0) && EightDigitsAt(line, 6)) {
     // The usual line: fourteen characters that need no escape, copied
     // into place at once.
     const char* s = line.data();
@@ -161,14 +163,24 @@ void WriteLogRow(Viewer& v, LogRows& rows, std::string_view line) {
 
 }  // namespace
 
-void ShowLogTable(Viewer& v, platform::LineStream& log,
-                  const std::function<bool(std::string_view)>& keep) {
+namespace {
+
+// Writes the log table: its head, a row for every non-empty line that
+// for_each_line hands over, and the table end.
+template <class ForEachLine>
+void WriteLogTable(Viewer& v, ForEachLine&& for_each_line) {
   for (const char* line : kTableHead) Line(v, line);
   LogRows rows = StartLogRows(v);
-  platform::ForEachLine(log, [&](std::string_view line) {
-    if (keep(line) && !line.empty()) WriteLogRow(v, rows, line);
+  for_each_line([&](std::string_view line) {
+    if (!line.empty()) WriteLogRow(v, rows, line);
   });
   Line(v, "</table>");
+}
+
+}  // namespace
+
+void ShowLogTable(Viewer& v, platform::LineStream& log) {
+  WriteLogTable(v, [&log](auto&& on_line) { ForEachLogLine(log, on_line); });
 }
 
 void ShowWholeLog(Viewer& v) {
@@ -177,7 +189,7 @@ void ShowWholeLog(Viewer& v) {
     return;
   }
   platform::LineStream log = platform::OpenLineStream(v.LogFilePath);
-  ShowLogTable(v, log, [](std::string_view) { return true; });
+  ShowLogTable(v, log);
 }
 
 void ShowDateRange(Viewer& v) {
@@ -189,14 +201,15 @@ void ShowDateRange(Viewer& v) {
   std::string start, end;
   // Without a start the range begins with the day of the first line, the
   // oldest visit; it is known once that line is read.
-  bool start_pending = !GetField(v, "startdate=", start);
+  const bool start_pending = !GetField(v, "startdate=", start);
   if (!GetField(v, "enddate=", end)) end = platform::DateKey(v.Now);
-  ShowLogTable(v, log, [&](std::string_view line) {
-    if (start_pending) {
-      start = Characters(line, 1, 8);
-      start_pending = false;
-    }
-    return InDateRange(line, start, end);
+  WriteLogTable(v, [&](auto&& on_line) {
+    std::optional<DateRange> range;
+    if (!start_pending) range.emplace(start, end);
+    ForEachLogLine(log, [&](std::string_view line) {
+      if (!range) range.emplace(Characters(line, 1, 8), end);
+      if (range->Holds(line)) on_line(line);
+    });
   });
 }
 
@@ -215,7 +228,7 @@ void ShowVisitorLog(Viewer& v) {
   Line(v, "<font color=#0000FF>");
   Line(v, "<center><b>TRACKING VISITOR " + cgitools::HtmlEscape(address) +
               "</center></b></font><br>");
-  ShowLogTable(v, log, [&address](std::string_view line) { return TracksVisitor(line, address); });
+  WriteLogTable(v, [&](auto&& on_line) { ForEachLogLineHolding(log, address, on_line); });
 }
 
 void ShowDayStats(Viewer& v) {
@@ -229,9 +242,16 @@ void ShowDayStats(Viewer& v) {
     if (!GetField(v, "day=", v.SelectedDay)) v.SelectedDay = platform::DateKey(v.Now);
     // An empty day shows the default view, which needs no day counts.
     if (!v.SelectedDay.empty()) {
-      platform::ForEachLine(log, [&v](std::string_view line) {
-        AddDayEntry(v.DayVisits, SelectDayEntry(line, v.SelectedDay));
+      const DaySelection day(v.SelectedDay);
+      // Most lines are of other days: they are counted under the empty key
+      // at the end rather than looked up one by one.
+      int64_t other_days = 0;
+      ForEachLogLine(log, [&](std::string_view line) {
+        std::string_view entry = day.Entry(line);
+        if (entry.empty()) ++other_days;
+        else AddDayEntry(v.DayVisits, entry);
       });
+      if (other_days > 0) v.DayVisits[""] += other_days;
     }
   }
   ShowCounterStats(v);

@@ -225,7 +225,8 @@ TEST_F(LogReports, DayCountsEqualAScanOfTheDayEntriesRowByRow) {
     v.RequestData = *day ? std::string("day=") + day : "";  // no day: today
     ShowDayStats(v);
     LineList day_log_lines;
-    for (const std::string& line : log) day_log_lines.emplace_back(SelectDayEntry(line, v.SelectedDay));
+    const DaySelection selection(v.SelectedDay);
+    for (const std::string& line : log) day_log_lines.emplace_back(selection.Entry(line));
     auto rows = CountRows(Page());
     ASSERT_EQ(rows.size(), 7u) << Page();
     for (const auto& [page_ref, count] : rows)
