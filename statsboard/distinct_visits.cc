@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <unordered_map>
 #include <utility>
 
 namespace statsboard {
@@ -19,6 +20,7 @@ bool GiveUp(DistinctVisits& visits) {
   visits.at_stamp = {};
   visits.at_stamp_hashes = {};
   visits.many = {};
+  visits.unmatched = {};
   return false;
 }
 
@@ -38,9 +40,9 @@ bool LowerPrintableAscii(std::string_view line, std::string& lowered) {
   return !outside;
 }
 
-bool IsNewBounded(DistinctVisits& visits, std::string_view line) {
-  std::string& lowered = visits.lowered;
-  if (!LowerPrintableAscii(line, lowered)) return GiveUp(visits);
+// Whether the plain line in visits.lowered is new, on the bounded way.
+bool IsNewPlain(DistinctVisits& visits) {
+  const std::string& lowered = visits.lowered;
   std::string_view stamp = std::string_view(lowered).substr(0, kStampLength);
   if (!visits.started || stamp != visits.stamp) {
     if (visits.started && stamp < visits.stamp) return GiveUp(visits);
@@ -71,6 +73,55 @@ bool IsNewBounded(DistinctVisits& visits, std::string_view line) {
   return true;
 }
 
+bool IsPrintableAscii(unsigned char byte) { return byte >= 0x20 && byte <= 0x7E; }
+
+// Finds, for each byte that is not printable ASCII, the lower-case
+// printable text of at most two bytes that collates equal to it.
+void MakePlainPieces(DistinctVisits& visits) {
+  const platform::CollationKeys& collation = *visits.collation;
+  std::vector<std::string> texts = {""};
+  for (int byte = 0x20; byte <= 0x7E; ++byte)
+    if (byte < 'A' || byte > 'Z') texts.emplace_back(1, static_cast<char>(byte));
+  const size_t one_byte_texts = texts.size();
+  for (size_t first = 1; first < one_byte_texts; ++first)
+    for (size_t second = 1; second < one_byte_texts; ++second)
+      texts.push_back(texts[first] + texts[second]);
+  std::unordered_map<std::string, std::string> text_by_key;
+  for (const std::string& text : texts) text_by_key.emplace(platform::SortKey(collation, text), text);
+  visits.plain_pieces.assign(256, std::nullopt);
+  for (int byte = 0; byte < 256; ++byte) {
+    if (IsPrintableAscii(static_cast<unsigned char>(byte))) continue;
+    auto found = text_by_key.find(platform::SortKey(collation, std::string(1, static_cast<char>(byte))));
+    if (found != text_by_key.end()) visits.plain_pieces[byte] = found->second;
+  }
+}
+
+// Whether a line with a byte other than printable ASCII, whose collation
+// key is key, is new on the bounded way: as the plain line it stands for,
+// or among the lines that collate equal to no plain line.
+bool IsNewOther(DistinctVisits& visits, std::string_view line, const std::string& key) {
+  if (visits.plain_pieces.empty()) MakePlainPieces(visits);
+  std::string& plain = visits.lowered;
+  plain.clear();
+  for (char c : line) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (IsPrintableAscii(byte)) {
+      plain += static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte);
+      continue;
+    }
+    const std::optional<std::string>& piece = visits.plain_pieces[byte];
+    if (!piece) return visits.unmatched.insert(key).second;
+    plain += *piece;
+  }
+  if (platform::SortKey(*visits.collation, plain) != key) return GiveUp(visits);
+  return IsNewPlain(visits);
+}
+
+bool IsNewBounded(DistinctVisits& visits, std::string_view line) {
+  if (LowerPrintableAscii(line, visits.lowered)) return IsNewPlain(visits);
+  return IsNewOther(visits, line, platform::SortKey(*visits.collation, line));
+}
+
 }  // namespace
 
 DistinctVisits BoundedVisits(const platform::CollationKeys& collation) {
@@ -88,9 +139,12 @@ DistinctVisits KeyedVisits(const platform::CollationKeys& collation) {
   return visits;
 }
 
-void HoldFirst(DistinctVisits& visits, std::string key) {
+void HoldFirst(DistinctVisits& visits, std::string_view line, std::string key) {
   switch (visits.way) {
-    case DistinctVisits::Way::Bounded: GiveUp(visits); return;
+    case DistinctVisits::Way::Bounded:
+      if (LowerPrintableAscii(line, visits.lowered)) IsNewPlain(visits);
+      else IsNewOther(visits, line, key);
+      return;
     case DistinctVisits::Way::GivenUp: return;
     case DistinctVisits::Way::Keyed: visits.keys.insert(std::move(key)); return;
   }

@@ -10,13 +10,20 @@
 //   ASCII case ignored, and such lines share their 14-character time stamp.
 // - The counter appends in time order, so the stamps of the lines rise and
 //   only the current stamp's lines need to be held.
+// - A line with any other byte (an accented page name, a control byte) is
+//   rare. Where each of its bytes collates equal to a short piece of
+//   printable ASCII (nothing, for a control byte) and the line to those
+//   pieces joined, it stands for that plain line; where one of its bytes
+//   has no such piece, it collates equal to no plain line, and its
+//   collation key is kept in a set of its own.
 //
-// A tailored collation, a line with any other byte, a stamp lower than the
-// one before, or a line held first (HoldFirst) gives the bounded way up;
-// the caller then counts again from the start with collation keys, which
-// give the same visits for any log.
+// A tailored collation, a stamp lower than the one before, or a line whose
+// pieces do not join up gives the bounded way up; the caller then counts
+// again from the start with collation keys, which give the same visits for
+// any log.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -37,6 +44,12 @@ struct DistinctVisits {
   size_t held = 0;
   std::unordered_set<std::string> many;  // its lines instead, when it has very many
   std::string lowered;                   // the line at hand, lower-cased
+  // Lines of other bytes that collate equal to no plain line, by key.
+  std::unordered_set<std::string> unmatched;
+  // For each byte that is not printable ASCII: the lower-case printable
+  // text of at most two bytes that collates equal to it, or none. Made when
+  // the first such line is met.
+  std::vector<std::optional<std::string>> plain_pieces;
   std::unordered_set<std::string> keys;  // collation keys, on the keyed way
 };
 
@@ -46,10 +59,9 @@ DistinctVisits BoundedVisits(const platform::CollationKeys& collation);
 // Starts the general way: a collation key for every line.
 DistinctVisits KeyedVisits(const platform::CollationKeys& collation);
 
-// Holds the collation key of a line that is no visit of its own but, met
-// first, hides the later lines that collate equal to it. The bounded way
-// cannot hold it and gives up.
-void HoldFirst(DistinctVisits& visits, std::string key);
+// Holds a line that is no visit of its own but, met first, hides the later
+// lines that collate equal to it; key is its collation key.
+void HoldFirst(DistinctVisits& visits, std::string_view line, std::string key);
 
 // True when line collates equal to no line passed before. On the bounded
 // way a line that it cannot judge gives the way up and gives false, and so

@@ -59,7 +59,7 @@ void ShowHourlyStats(Viewer& v, platform::LineStream& log) {
         std::string key = platform::SortKey(collation, line);
         if (numbers || platform::InKeyRange(yesterday_keys, key) ||
             platform::InKeyRange(today_keys, key))
-          HoldFirst(visits, std::move(key));
+          HoldFirst(visits, line, std::move(key));
         return;
       }
       if (!IsNewVisit(visits, line)) return;
