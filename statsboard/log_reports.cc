@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "cgitools/escape.h"
 #include "cgitools/field_lookup.h"
@@ -13,6 +12,7 @@
 #include "statsboard/log_filters.h"
 #include "statsboard/log_scan.h"
 #include "statsboard/page_files.h"
+#include "statsboard/page_link_cache.h"
 #include "statsboard/visit_log.h"
 
 namespace statsboard {
@@ -35,41 +35,11 @@ bool GetField(const Viewer& v, std::string_view name, std::string& value) {
   return cgitools::GetFieldValue(v.RequestData, name, value, cgitools::Quoting::Quoted);
 }
 
-// The page cells of a log table repeat with the few page references of a
-// site, so each one is made once and kept in a small open-addressing table,
-// as it is looked up for every row. It stops taking links at half its
-// slots, keeps no long link, and a search gives up after a few slots (the
-// link is then made again), so a log cannot drive its memory or its time
-// up.
-constexpr size_t kPageLinkSlots = 8192;
-constexpr size_t kPageLinkLongest = 1024;
-constexpr size_t kPageLinkSteps = 16;
-
-struct PageLinkSlot {
-  bool used = false;
-  std::string page_ref;
-  std::string link;
-};
-
 // What the rows of one table share.
 struct LogRows {
   std::string visitor_link_start;  // "<a href=" script "?reqtype=ipselect&ipaddr="
-  std::vector<PageLinkSlot> page_links = std::vector<PageLinkSlot>(kPageLinkSlots);
-  size_t page_links_used = 0;
+  PageLinkCache page_links;
 };
-
-// The slot that holds page_ref, or the empty one where it belongs (FNV-1a
-// hash, linear probing); none after kPageLinkSteps slots.
-PageLinkSlot* FindPageLink(LogRows& rows, std::string_view page_ref) {
-  uint64_t hash = 14695981039346656037ull;
-  for (char c : page_ref) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-  for (size_t step = 0, i = hash % kPageLinkSlots; step < kPageLinkSteps;
-       ++step, i = (i + 1) % kPageLinkSlots) {
-    PageLinkSlot& slot = rows.page_links[i];
-    if (!slot.used || slot.page_ref == page_ref) return &slot;
-  }
-  return nullptr;
-}
 
 LogRows StartLogRows(const Viewer& v) {
   LogRows rows;
@@ -87,18 +57,13 @@ std::string PageLink(const Viewer& v, std::string_view page_ref) {
 void AppendPageLink(const Viewer& v, LogRows& rows, std::string& row, std::string_view line) {
   auto page_ref = PageReference(line);
   if (!page_ref) return;
-  PageLinkSlot* slot = FindPageLink(rows, *page_ref);
-  if (slot && slot->used) {
-    row += slot->link;
+  if (const std::string* link = rows.page_links.Find(*page_ref)) {
+    row += *link;
     return;
   }
   std::string link = PageLink(v, *page_ref);
   row += link;
-  if (slot && rows.page_links_used < kPageLinkSlots / 2 &&
-      page_ref->size() + link.size() <= kPageLinkLongest) {
-    *slot = {true, std::string(*page_ref), std::move(link)};
-    ++rows.page_links_used;
-  }
+  rows.page_links.Keep(*page_ref, std::move(link));
 }
 
 void AppendVisitorLink(LogRows& rows, std::string& row, std::string_view line) {
