@@ -27,16 +27,17 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <variant>
 #include <vector>
 
 #include "platform/collation.h"
 
 namespace statsboard {
 
-struct DistinctVisits {
-  enum class Way { Bounded, GivenUp, Keyed };
+// The bounded way: the lines of the current time stamp, lower-cased, and
+// the lines of other bytes that collate equal to no plain line.
+struct BoundedWay {
   const platform::CollationKeys* collation = nullptr;
-  Way way = Way::Keyed;
   bool started = false;                  // a stamp is current
   std::string stamp;                     // the current time stamp, lower-cased
   std::vector<std::string> at_stamp;     // its lines, lower-cased: the first `held`
@@ -50,8 +51,18 @@ struct DistinctVisits {
   // text of at most two bytes that collates equal to it, or none. Made when
   // the first such line is met.
   std::vector<std::optional<std::string>> plain_pieces;
-  std::unordered_set<std::string> keys;  // collation keys, on the keyed way
 };
+
+// The bounded way given up: no line can be judged any more.
+struct GivenUpWay {};
+
+// The general way: the collation key of every line passed.
+struct KeyedWay {
+  const platform::CollationKeys* collation = nullptr;
+  std::unordered_set<std::string> keys;
+};
+
+using DistinctVisits = std::variant<BoundedWay, GivenUpWay, KeyedWay>;
 
 // Starts the bounded way, or gives it up at once where the collation does
 // not allow it.

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "platform/text.h"
@@ -26,7 +27,7 @@ Counted CountVisits(const platform::CollationKeys& collation, const std::vector<
   visits = BoundedVisits(collation);
   int bounded = 0;
   for (const std::string& line : lines) bounded += IsNewVisit(visits, line);
-  if (visits.way != DistinctVisits::Way::Bounded) return {keyed, false};
+  if (!std::holds_alternative<BoundedWay>(visits)) return {keyed, false};
   EXPECT_EQ(bounded, keyed);
   return {bounded, true};
 }
