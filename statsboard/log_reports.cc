@@ -1,11 +1,13 @@
 #include "statsboard/log_reports.h"
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 
 #include "cgitools/escape.h"
 #include "cgitools/field_lookup.h"
+#include "platform/byte_search.h"
 #include "platform/clock.h"
 #include "platform/text.h"
 #include "statsboard/counter_stats.h"
@@ -54,16 +56,20 @@ std::string PageLink(const Viewer& v, std::string_view page_ref) {
   return "<a href=" + cgitools::HrefEscape(address) + ">" + cgitools::HtmlEscape(address) + "</a>";
 }
 
+// The page cell's link for page_ref, from the cache or made (into made).
+std::string_view PageLinkOf(const Viewer& v, LogRows& rows, std::string_view page_ref,
+                            std::string& made) {
+  if (const std::string* link = rows.page_links.Find(page_ref)) return *link;
+  made = PageLink(v, page_ref);
+  rows.page_links.Keep(page_ref, made);
+  return made;
+}
+
 void AppendPageLink(const Viewer& v, LogRows& rows, std::string& row, std::string_view line) {
   auto page_ref = PageReference(line);
   if (!page_ref) return;
-  if (const std::string* link = rows.page_links.Find(*page_ref)) {
-    row += *link;
-    return;
-  }
-  std::string link = PageLink(v, *page_ref);
-  row += link;
-  rows.page_links.Keep(*page_ref, std::move(link));
+  std::string made;
+  row += PageLinkOf(v, rows, *page_ref, made);
 }
 
 void AppendVisitorLink(LogRows& rows, std::string& row, std::string_view line) {
@@ -113,8 +119,62 @@ void AppendStampCells(std::string& row, std::string_view line) {
   stamp_cell(9, 2, ':');  // hh:mm:ss
 }
 
+// The row of the usual line, whose time stamp is digits and whose visitor
+// address needs no escape, written into the page buffer in one piece:
+// false for any other line. A log table has a row for every line.
+bool WriteUsualLogRow(Viewer& v, LogRows& rows, std::string_view line) {
+  if (line.size() < 14 || !EightDigitsAt(line, 0) || !EightDigitsAt(line, 6)) return false;
+  const std::string_view rest = Remainder(line);
+  const size_t semicolon = platform::FindByte(rest, ';');
+  std::string_view visitor = semicolon == std::string_view::npos ? rest : rest.substr(semicolon + 1);
+  if (!visitor.empty() && visitor.back() == ';') visitor.remove_suffix(1);
+  if (!cgitools::PassesEveryEscape(visitor)) return false;
+  std::string made;
+  const std::string_view page_link =
+      semicolon == std::string_view::npos ? std::string_view()
+                                          : PageLinkOf(v, rows, rest.substr(0, semicolon), made);
+  constexpr std::string_view kStart = "<tr bgcolor=#FFFFFF>\r\n<td width=20% align=center><font size=-1>";
+  constexpr std::string_view kTimeCell = "</td>\r\n<td width=20% align=center><font size=-1>";
+  constexpr std::string_view kPageCell = "</td>\r\n<td width=35% align=left><font size=-1>&nbsp;";
+  constexpr std::string_view kVisitorCell = "</td>\r\n<td width=25% align=left><font size=-1>&nbsp;";
+  constexpr std::string_view kEnd = "</td></tr>\r\n";
+  const std::string_view link_start = visitor.empty() ? std::string_view() : rows.visitor_link_start;
+  const size_t visitor_link = visitor.empty() ? 0 : link_start.size() + 2 * visitor.size() + 5;
+  std::string& row = v.cgi.Out->buffer;
+  const size_t start = row.size();
+  row.resize(start + kStart.size() + 10 + kTimeCell.size() + 8 + kPageCell.size() + page_link.size() +
+             kVisitorCell.size() + visitor_link + kEnd.size());
+  char* at = row.data() + start;
+  auto put = [&at](std::string_view piece) {
+    if (piece.empty()) return;
+    std::memcpy(at, piece.data(), piece.size());
+    at += piece.size();
+  };
+  const char* s = line.data();
+  const char date[] = {s[0], s[1], s[2], s[3], '/', s[4], s[5], '/', s[6], s[7]};
+  const char time[] = {s[8], s[9], ':', s[10], s[11], ':', s[12], s[13]};
+  put(kStart);
+  put({date, sizeof date});
+  put(kTimeCell);
+  put({time, sizeof time});
+  put(kPageCell);
+  put(page_link);
+  put(kVisitorCell);
+  if (!visitor.empty()) {
+    put(link_start);
+    put(visitor);
+    put(">");
+    put(visitor);
+    put("</a>");
+  }
+  put(kEnd);
+  platform::FlushIfFull(*v.cgi.Out);
+  return true;
+}
+
 // Writes the row straight into the page buffer.
 void WriteLogRow(Viewer& v, LogRows& rows, std::string_view line) {
+  if (WriteUsualLogRow(v, rows, line)) return;
   std::string& row = v.cgi.Out->buffer;
   row += "<tr bgcolor=#FFFFFF>\r\n<td width=20% align=center><font size=-1>";
   AppendStampCells(row, line);
