@@ -202,6 +202,22 @@ void WriteLogTable(Viewer& v, ForEachLine&& for_each_line) {
   Line(v, "</table>");
 }
 
+// Every line of the log counted under the key of its entry for the
+// selected day. Most lines are of other days: they are counted under the
+// empty key at the end rather than looked up one by one.
+VisitCounts CountDayVisits(platform::LineStream& log, std::string_view selected_day) {
+  const DaySelection day(selected_day);
+  VisitCounts day_visits;
+  int64_t other_days = 0;
+  ForEachLogLine(log, [&](std::string_view line) {
+    std::string_view entry = day.Entry(line);
+    if (entry.empty()) ++other_days;
+    else AddDayEntry(day_visits, entry);
+  });
+  if (other_days > 0) day_visits[""] += other_days;
+  return day_visits;
+}
+
 }  // namespace
 
 void ShowLogTable(Viewer& v, platform::LineStream& log) {
@@ -261,26 +277,16 @@ void ShowDayStats(Viewer& v) {
     Line(v, kNoLogFile);
     return;
   }
-  v.DayVisits.clear();
+  std::string selected_day;
+  VisitCounts day_visits;
   {
     platform::LineStream log = platform::OpenLineStream(v.LogFilePath);
-    if (!GetField(v, "day=", v.SelectedDay)) v.SelectedDay = platform::DateKey(v.Now);
+    if (!GetField(v, "day=", selected_day)) selected_day = platform::DateKey(v.Now);
     // An empty day shows the default view, which needs no day counts.
-    if (!v.SelectedDay.empty()) {
-      const DaySelection day(v.SelectedDay);
-      // Most lines are of other days: they are counted under the empty key
-      // at the end rather than looked up one by one.
-      int64_t other_days = 0;
-      ForEachLogLine(log, [&](std::string_view line) {
-        std::string_view entry = day.Entry(line);
-        if (entry.empty()) ++other_days;
-        else AddDayEntry(v.DayVisits, entry);
-      });
-      if (other_days > 0) v.DayVisits[""] += other_days;
-    }
+    if (!selected_day.empty()) day_visits = CountDayVisits(log, selected_day);
   }
-  ShowCounterStats(v);
-  v.DayVisits.clear();
+  if (selected_day.empty()) ShowCounterStats(v);
+  else ShowCounterStats(v, day_visits);
 }
 
 }  // namespace statsboard
