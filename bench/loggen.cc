@@ -1,13 +1,15 @@
 // Writes a deterministic visit log with its counter file and page-reference
 // file, for benchmarks and load tests.
 //
-//   loggen DIR [lines] [pages] [visitors] [days] [recent_percent] [seed]
+//   loggen DIR [lines] [pages] [visitors] [days] [recent_percent] [seed] [non_ascii]
 //
 // The log runs from `days` days ago up to now in time order. recent_percent
 // of the visits fall on yesterday and today (half each, today only up to the
 // current time of day). About one line in a thousand is repeated exactly and
 // one in a thousand is repeated with its page reference in capitals, as
 // counters write after a double click or a differently written link.
+// non_ascii puts the page "caf\xE9" (Latin-1) in some lines: "one" in a
+// single line of today, a number N in one line of every N.
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -39,7 +41,7 @@ std::time_t StartOfDay(std::time_t t, int days_back) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: loggen DIR [lines] [pages] [visitors] [days] [recent_percent] [seed]\n");
+    std::fprintf(stderr, "usage: loggen DIR [lines] [pages] [visitors] [days] [recent_percent] [seed] [non_ascii]\n");
     return 2;
   }
   const std::string dir = argv[1];
@@ -49,12 +51,17 @@ int main(int argc, char** argv) {
   const int days = argc > 5 ? std::max(2, std::atoi(argv[5])) : 60;
   const int recent_percent = argc > 6 ? std::atoi(argv[6]) : 20;
   std::mt19937_64 random(argc > 7 ? std::strtoull(argv[7], nullptr, 10) : 1);
+  const std::string non_ascii = argc > 8 ? argv[8] : "";
 
   const std::time_t now = std::time(nullptr);
   const std::time_t first = StartOfDay(now, days);
   const std::time_t yesterday = StartOfDay(now, 1);
   const long recent = lines * recent_percent / 100;
   const long older = lines - recent;
+  // The line that gets the non-ASCII page: one in the middle of today's
+  // visits, or every non_ascii_every-th line.
+  const long non_ascii_line = non_ascii == "one" ? older + recent * 3 / 4 : -1;
+  const long non_ascii_every = non_ascii == "one" ? 0 : std::atol(non_ascii.c_str());
 
   std::vector<std::string> page_names, addresses;
   for (int p = 0; p < pages; ++p) page_names.push_back("page" + std::to_string(p));
@@ -77,7 +84,9 @@ int main(int argc, char** argv) {
     std::time_t t = i < older ? first + static_cast<std::time_t>((yesterday - first) * (double(i) / std::max(1L, older)))
                               : yesterday + static_cast<std::time_t>((now - yesterday) * (double(i - older) / std::max(1L, recent)));
     int page = pick_page(random);
-    std::string line = Stamp(t) + " " + page_names[page] + ";" + addresses[pick_visitor(random)] + ";";
+    const bool accented = i == non_ascii_line || (non_ascii_every > 0 && i % non_ascii_every == non_ascii_every / 2);
+    std::string line = Stamp(t) + " " + (accented ? std::string("caf\xE9") : page_names[page]) + ";" +
+                       addresses[pick_visitor(random)] + ";";
     if (i % 1000 == 999 && !last.empty()) {
       line = last;  // an exact repeat
     } else if (i % 1000 == 499 && !last.empty()) {

@@ -1,6 +1,6 @@
 // The visit log's line views on every line of arbitrary text, and the log
 // table over that text as a log file. The first line is a page-reference
-// line, the rest the log.
+// line and the text a visitor is tracked by, the rest the log.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -10,6 +10,7 @@
 #include "fuzz/page_checks.h"
 #include "platform/text_file.h"
 #include "statsboard/log_reports.h"
+#include "statsboard/log_scan.h"
 #include "statsboard/visit_log.h"
 
 namespace {
@@ -42,10 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (cut == std::string_view::npos) return 0;
   std::string_view log = input.substr(cut + 1);
 
-  size_t rows = 0;
+  const std::string_view wanted = input.substr(0, cut);
+  size_t rows = 0, holding = 0;
   for (const std::string& line : platform::SplitLines(log)) {
     CheckViews(line);
     rows += !line.empty();
+    holding += !wanted.empty() && line.find(wanted) != std::string::npos;
   }
 
   static const fuzzing::ScratchFile file("visit_log_fuzz");
@@ -56,7 +59,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   v.cgi.ScriptName = "/cgi-bin/statsboard";
   v.PageRefs = {std::string(input.substr(0, cut))};
   platform::LineStream stream = platform::OpenLineStream(file.path);
-  statsboard::ShowLogTable(v, stream, [](std::string_view) { return true; });
+  size_t found = 0;
+  statsboard::ForEachLogLineHolding(stream, wanted, [&](std::string_view line) {
+    if (line.find(wanted) == std::string_view::npos) __builtin_trap();
+    ++found;
+  });
+  if (found != holding) __builtin_trap();
+  statsboard::ShowLogTable(v, stream);
   if (!fuzzing::OnlyOwnMarkup(out.buffer, {"<table ", "</table>", "<tr>", "<tr ", "</tr>", "<td ",
                                            "<td>", "</td>", "<font ", "<center>", "</center>", "<b>",
                                            "</b>", "<a href=", "</a>"}))

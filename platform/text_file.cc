@@ -4,14 +4,12 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
+#include "platform/byte_search.h"
 #include "platform/failure.h"
 #include "platform/file_lock.h"
 
@@ -36,23 +34,6 @@ void OpenLocked(const std::string& path, Descriptor& file) {
   throw Failure("EReadError", "Read error on \"" + path + "\". " + std::strerror(errno));
 }
 
-// The first CR or LF at or after pos, or the end of text. Log lines are
-// short and many, so both characters are looked for in one pass, sixteen
-// bytes at a time where SSE2 is there.
-size_t FindLineEnd(std::string_view text, size_t pos) {
-#ifdef __SSE2__
-  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
-  for (; pos + 16 <= text.size(); pos += 16) {
-    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos));
-    unsigned mask = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf))));
-    if (mask != 0) return pos + static_cast<size_t>(__builtin_ctz(mask));
-  }
-#endif
-  while (pos < text.size() && text[pos] != '\r' && text[pos] != '\n') ++pos;
-  return pos;
-}
-
 }  // namespace
 
 bool FileExists(const std::string& path) {
@@ -67,13 +48,9 @@ void FeedLines(LineSplitter& s, std::string_view piece,
     if (piece[0] == '\n') pos = 1;
     s.after_cr = false;
   }
-  while (pos < piece.size()) {
-    size_t end = FindLineEnd(piece, pos);
-    if (end == piece.size()) {
-      s.partial.append(piece.substr(pos));
-      s.any = true;
-      return;
-    }
+  LineEnds ends(piece, pos);
+  for (size_t end = ends.Next(); end < piece.size(); end = ends.Next()) {
+    if (end < pos) continue;  // the LF of a CR LF
     if (s.partial.empty()) {
       on_line(piece.substr(pos, end - pos));
     } else {
@@ -90,6 +67,11 @@ void FeedLines(LineSplitter& s, std::string_view piece,
         s.after_cr = true;
       }
     }
+  }
+  // The bytes after the last line end start the next line.
+  if (pos < piece.size()) {
+    s.partial.append(piece.substr(pos));
+    s.any = true;
   }
 }
 
@@ -131,13 +113,61 @@ LineStream OpenLineStream(const std::string& path) {
   return stream;
 }
 
-void ForEachLine(LineStream& file, const std::function<void(std::string_view)>& on_line) {
+namespace {
+
+// Where the whole lines of a block read from a file end: after its last
+// line end, unless that is a CR in the block's last byte, whose LF may come
+// with the next read. 0 when the block holds no whole line.
+size_t WholeLinesEnd(std::string_view text) {
+  size_t end = text.size();
+  while (end > 0 && text[end - 1] != '\n' && text[end - 1] != '\r') --end;
+  if (end == text.size() && end > 0 && text[end - 1] == '\r') {
+    --end;
+    while (end > 0 && text[end - 1] != '\n' && text[end - 1] != '\r') --end;
+  }
+  return end;
+}
+
+}  // namespace
+
+void ForEachLineBlock(LineStream& file, const std::function<void(std::string_view)>& on_block) {
   if (::lseek(file.file.fd, 0, SEEK_SET) != 0) ReadFailure(file.path);
-  LineSplitter splitter;
-  if (!ReadPieces(file.file.fd, file.size,
-                  [&](std::string_view piece) { FeedLines(splitter, piece, on_line); }))
-    ReadFailure(file.path);
-  FinishLines(splitter, on_line);
+  // Left uninitialised: zeroing it cost more than reading a small file. It
+  // grows only for a line longer than itself.
+  size_t capacity = 256 * 1024;
+  std::unique_ptr<char[]> buffer(new char[capacity]);
+  size_t held = 0;  // the start of a line carried over from the last read
+  off_t done = 0;
+  for (;;) {
+    if (held == capacity) {
+      std::unique_ptr<char[]> larger(new char[capacity * 2]);
+      std::memcpy(larger.get(), buffer.get(), held);
+      buffer = std::move(larger);
+      capacity *= 2;
+    }
+    const size_t want =
+        static_cast<size_t>(std::min<off_t>(static_cast<off_t>(capacity - held), file.size - done));
+    ssize_t n = want == 0 ? 0 : ::read(file.file.fd, buffer.get() + held, want);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ReadFailure(file.path);
+    const std::string_view text(buffer.get(), held + static_cast<size_t>(n));
+    if (n == 0) {
+      if (!text.empty()) on_block(text);
+      return;
+    }
+    done += n;
+    const size_t end = WholeLinesEnd(text);
+    if (end > 0) on_block(text.substr(0, end));
+    held = text.size() - end;
+    std::memmove(buffer.get(), buffer.get() + end, held);
+  }
+}
+
+void ForEachLine(LineStream& file, const std::function<void(std::string_view)>& on_line) {
+  ForEachLineBlock(file, [&on_line](std::string_view block) {
+    LineCursor lines(block);
+    for (std::string_view line; lines.Next(line);) on_line(line);
+  });
 }
 
 void ForEachLine(const std::string& path, const std::function<void(std::string_view)>& on_line) {

@@ -41,9 +41,15 @@ struct LineStream {
 };
 LineStream OpenLineStream(const std::string& path);
 
-// Calls on_line for each line, in file order, from the start up to the
-// size taken at the open; a second call reads the same lines again. The
-// view is valid during the call only.
+// Calls on_block with the file's text from the start up to the size taken
+// at the open, in large blocks of whole lines: a block ends with a line
+// end, and never between the CR and the LF of a CR LF, except the last
+// block, whose last line may have none. A second call reads the same text
+// again. The view is valid during the call only.
+void ForEachLineBlock(LineStream& file, const std::function<void(std::string_view)>& on_block);
+
+// Calls on_line for each line, in file order, as ForEachLineBlock reads
+// them.
 void ForEachLine(LineStream& file, const std::function<void(std::string_view)>& on_line);
 void ForEachLine(const std::string& path, const std::function<void(std::string_view)>& on_line);
 

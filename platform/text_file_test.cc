@@ -38,14 +38,14 @@ TEST(FeedLines, PiecesSplitAnywhereGiveTheSameLines) {
   }
 }
 
-// Lines of every length up to a few blocks of sixteen bytes, each ended in
-// turn by CR LF, LF and CR, so that a line end falls at every place of a
-// block: the lines come back as they were written.
+// Lines of every length up to two blocks of 64 bytes, each ended in turn by
+// CR LF, LF and CR, so that a line end falls at every place of a block: the
+// lines come back as they were written.
 TEST(SplitLines, LineEndsAtEveryPlaceOfLongText) {
   const char* const ends[] = {"\r\n", "\n", "\r"};
   std::string text;
   Lines written;
-  for (size_t length = 0; length < 50; ++length)
+  for (size_t length = 0; length < 130; ++length)
     for (const char* end : ends) {
       written.push_back(std::string(length, static_cast<char>('a' + length % 26)));
       text += written.back() + end;

@@ -6,7 +6,6 @@
 #include "platform/collation.h"
 #include "platform/text_file.h"
 #include "statsboard/hourly_stats.h"
-#include "statsboard/page_files.h"
 
 namespace statsboard {
 
@@ -36,10 +35,14 @@ void WriteRow(Viewer& v, std::string_view page_ref, int64_t count) {
 
 }  // namespace
 
-void ShowCounterStats(Viewer& v) {
+namespace {
+
+// Writes the table, with the day's counts where day_visits is given and the
+// stored counts otherwise; false when there is no counter file.
+bool WriteCounterTable(Viewer& v, const VisitCounts* day_visits) {
   if (!platform::FileExists(v.StatFilePath)) {
     Line(v, "Error - no counter file!");
-    return;
+    return false;
   }
   v.WorkLines = platform::LoadLines(v.StatFilePath);
   platform::SortUnique(v.WorkLines);
@@ -48,15 +51,21 @@ void ShowCounterStats(Viewer& v) {
   for (const std::string& entry : v.WorkLines) {
     auto counter_line = SplitCounterLine(entry);
     if (!counter_line) continue;
-    int64_t count = v.SelectedDay.empty() ? StoredCount(counter_line->CountText)
-                                          : CountPageVisits(v.DayVisits, counter_line->PageRef);
+    int64_t count = day_visits ? CountPageVisits(*day_visits, counter_line->PageRef)
+                               : StoredCount(counter_line->CountText);
     WriteRow(v, counter_line->PageRef, count);
     total += count;
   }
   Line(v, "<tr><td colspan=3 align=right><font size=-1><b>Total Pages Viewed:</b>&nbsp;&nbsp;" +
               std::to_string(total) + "&nbsp;&nbsp;</td></tr></table>");
   v.WorkLines.clear();
-  if (!v.SelectedDay.empty()) return;
+  return true;
+}
+
+}  // namespace
+
+void ShowCounterStats(Viewer& v) {
+  if (!WriteCounterTable(v, nullptr)) return;
   if (!platform::FileExists(v.LogFilePath)) {
     Line(v, "<p><center>No Log File!");
     return;
@@ -64,5 +73,7 @@ void ShowCounterStats(Viewer& v) {
   platform::LineStream log = platform::OpenLineStream(v.LogFilePath);
   ShowHourlyStats(v, log);
 }
+
+void ShowCounterStats(Viewer& v, const VisitCounts& day_visits) { WriteCounterTable(v, &day_visits); }
 
 }  // namespace statsboard

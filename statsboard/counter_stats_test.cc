@@ -70,21 +70,18 @@ TEST_F(CounterStats, TotalBeyondThe32BitRange) {
 
 TEST_F(CounterStats, MissingCounterFileWritesOnlyItsMessageInBothViews) {
   Put("counter.log", "20240301120000 home;1;\r\n");
-  for (const char* day : {"", "20240301"}) {
-    out.buffer.clear();
-    v.SelectedDay = day;
-    ShowCounterStats(v);
-    EXPECT_EQ(Page(), "Error - no counter file!\r\n") << day;
-  }
+  ShowCounterStats(v);
+  EXPECT_EQ(Page(), "Error - no counter file!\r\n");
+  out.buffer.clear();
+  ShowCounterStats(v, VisitCounts{{"home", 1}});
+  EXPECT_EQ(Page(), "Error - no counter file!\r\n");
 }
 
 TEST_F(CounterStats, DayViewTakesCountsFromTheDayAndEndsAtTheTotal) {
   Put("counter.txt", "home=12\r\nnews=abc\r\n=7\r\n");
   Put("counter.log", "20240301120000 home;1;\r\n");
   v.PageRefs = {"home=/index.htm"};
-  v.SelectedDay = "20240301";
-  v.DayVisits = {{"home", 3}, {"", 40}, {"gone", 9}};
-  ShowCounterStats(v);
+  ShowCounterStats(v, VisitCounts{{"home", 3}, {"", 40}, {"gone", 9}});
   EXPECT_EQ(Page(), Table({Row("", "<a href=/index.htm>/index.htm</a>", "40"),
                            Row("home", "<a href=/index.htm>/index.htm</a>", "3"),
                            Row("news", "", "0")},

@@ -1,8 +1,8 @@
 #include "statsboard/distinct_visits.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <unordered_map>
 #include <utility>
 
 namespace statsboard {
@@ -11,89 +11,145 @@ namespace {
 
 constexpr size_t kStampLength = 14;
 
-bool IsPrintableAscii(std::string_view line) {
-  return std::all_of(line.begin(), line.end(),
-                     [](char c) { return c >= 0x20 && c <= 0x7E; });
-}
-
 // A second rarely holds more lines than this; past it they go to a set.
 constexpr size_t kFewLines = 32;
 
-bool GiveUp(DistinctVisits& visits) {
-  visits.way = DistinctVisits::Way::GivenUp;
-  visits.at_stamp = {};
-  visits.at_stamp_hashes = {};
-  visits.many = {};
-  return false;
+// What the bounded way makes of a line.
+enum class Judgement { New, Seen, CannotJudge };
+
+Judgement NewIf(bool is_new) { return is_new ? Judgement::New : Judgement::Seen; }
+
+bool IsPrintableAscii(unsigned char byte) { return byte >= 0x20 && byte <= 0x7E; }
+
+// Copies line into lowered with the ASCII letters in lower case; false when
+// it holds a byte other than printable ASCII. One pass without an early
+// exit, which the compiler turns into steps of many bytes.
+bool LowerPrintableAscii(std::string_view line, std::string& lowered) {
+  lowered.resize(line.size());
+  const unsigned char* in = reinterpret_cast<const unsigned char*>(line.data());
+  unsigned char* out = reinterpret_cast<unsigned char*>(lowered.data());
+  unsigned char outside = 0;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const unsigned char c = in[i];
+    outside |= static_cast<unsigned char>(c - 0x20) > 0x7E - 0x20;
+    out[i] = static_cast<unsigned char>(c + (static_cast<unsigned char>(c - 'A') <= 'Z' - 'A') * ('a' - 'A'));
+  }
+  return !outside;
 }
 
-bool IsNewBounded(DistinctVisits& visits, std::string_view line) {
-  if (!IsPrintableAscii(line)) return GiveUp(visits);
-  std::string& lowered = visits.lowered;
-  lowered.assign(line);
-  for (char& c : lowered) c = static_cast<char>(c + (c >= 'A' && c <= 'Z') * ('a' - 'A'));
+// The plain line in way.lowered.
+Judgement JudgePlain(BoundedWay& way) {
+  const std::string& lowered = way.lowered;
   std::string_view stamp = std::string_view(lowered).substr(0, kStampLength);
-  if (!visits.started || stamp != visits.stamp) {
-    if (visits.started && stamp < visits.stamp) return GiveUp(visits);
-    visits.started = true;
-    visits.stamp = stamp;
-    visits.held = 0;
-    if (!visits.many.empty()) visits.many = {};
+  if (!way.started || stamp != way.stamp) {
+    if (way.started && stamp < way.stamp) return Judgement::CannotJudge;
+    way.started = true;
+    way.stamp = stamp;
+    way.held = 0;
+    if (!way.many.empty()) way.many = {};
   }
-  if (!visits.many.empty()) return visits.many.insert(lowered).second;
+  if (!way.many.empty()) return NewIf(way.many.insert(lowered).second);
   // A busy second holds many lines: their hashes are compared first.
   const size_t hash = std::hash<std::string_view>{}(lowered);
-  for (size_t i = 0; i < visits.held; ++i)
-    if (visits.at_stamp_hashes[i] == hash && visits.at_stamp[i] == lowered) return false;
-  if (visits.held == kFewLines) {
-    visits.many.insert(visits.at_stamp.begin(), visits.at_stamp.begin() + kFewLines);
-    visits.many.insert(lowered);
-    return true;
+  for (size_t i = 0; i < way.held; ++i)
+    if (way.at_stamp_hashes[i] == hash && way.at_stamp[i] == lowered) return Judgement::Seen;
+  if (way.held == kFewLines) {
+    way.many.insert(way.at_stamp.begin(), way.at_stamp.begin() + kFewLines);
+    way.many.insert(lowered);
+    return Judgement::New;
   }
   // The held strings keep their buffers from second to second.
-  if (visits.held < visits.at_stamp.size()) {
-    visits.at_stamp[visits.held].assign(lowered);
-    visits.at_stamp_hashes[visits.held] = hash;
+  if (way.held < way.at_stamp.size()) {
+    way.at_stamp[way.held].assign(lowered);
+    way.at_stamp_hashes[way.held] = hash;
   } else {
-    visits.at_stamp.push_back(lowered);
-    visits.at_stamp_hashes.push_back(hash);
+    way.at_stamp.push_back(lowered);
+    way.at_stamp_hashes.push_back(hash);
   }
-  ++visits.held;
-  return true;
+  ++way.held;
+  return Judgement::New;
+}
+
+// Finds, for each byte that is not printable ASCII, the lower-case
+// printable text of at most two bytes that collates equal to it.
+void MakePlainPieces(BoundedWay& way) {
+  const platform::CollationKeys& collation = *way.collation;
+  std::vector<std::string> texts = {""};
+  for (int byte = 0x20; byte <= 0x7E; ++byte)
+    if (byte < 'A' || byte > 'Z') texts.emplace_back(1, static_cast<char>(byte));
+  const size_t one_byte_texts = texts.size();
+  for (size_t first = 1; first < one_byte_texts; ++first)
+    for (size_t second = 1; second < one_byte_texts; ++second)
+      texts.push_back(texts[first] + texts[second]);
+  std::unordered_map<std::string, std::string> text_by_key;
+  for (const std::string& text : texts) text_by_key.emplace(platform::SortKey(collation, text), text);
+  way.plain_pieces.assign(256, std::nullopt);
+  for (int byte = 0; byte < 256; ++byte) {
+    if (IsPrintableAscii(static_cast<unsigned char>(byte))) continue;
+    auto found = text_by_key.find(platform::SortKey(collation, std::string(1, static_cast<char>(byte))));
+    if (found != text_by_key.end()) way.plain_pieces[byte] = found->second;
+  }
+}
+
+// A line with a byte other than printable ASCII, whose collation key is
+// key: as the plain line it stands for, or among the lines that collate
+// equal to no plain line.
+Judgement JudgeOther(BoundedWay& way, std::string_view line, const std::string& key) {
+  if (way.plain_pieces.empty()) MakePlainPieces(way);
+  std::string& plain = way.lowered;
+  plain.clear();
+  for (char c : line) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (IsPrintableAscii(byte)) {
+      plain += static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte);
+      continue;
+    }
+    const std::optional<std::string>& piece = way.plain_pieces[byte];
+    if (!piece) return NewIf(way.unmatched.insert(key).second);
+    plain += *piece;
+  }
+  if (platform::SortKey(*way.collation, plain) != key) return Judgement::CannotJudge;
+  return JudgePlain(way);
+}
+
+// The judgement of the bounded way, which it gives up where it cannot
+// judge; false then.
+bool Settle(DistinctVisits& visits, Judgement judgement) {
+  if (judgement == Judgement::CannotJudge) visits = GivenUpWay{};
+  return judgement == Judgement::New;
 }
 
 }  // namespace
 
 DistinctVisits BoundedVisits(const platform::CollationKeys& collation) {
-  DistinctVisits visits;
-  visits.collation = &collation;
-  visits.way = platform::IsPlainCollation(collation) ? DistinctVisits::Way::Bounded
-                                                    : DistinctVisits::Way::GivenUp;
-  return visits;
+  if (!platform::IsPlainCollation(collation)) return GivenUpWay{};
+  BoundedWay way;
+  way.collation = &collation;
+  return way;
 }
 
 DistinctVisits KeyedVisits(const platform::CollationKeys& collation) {
-  DistinctVisits visits;
-  visits.collation = &collation;
-  visits.way = DistinctVisits::Way::Keyed;
-  return visits;
+  KeyedWay way;
+  way.collation = &collation;
+  return way;
 }
 
-void HoldFirst(DistinctVisits& visits, std::string key) {
-  switch (visits.way) {
-    case DistinctVisits::Way::Bounded: GiveUp(visits); return;
-    case DistinctVisits::Way::GivenUp: return;
-    case DistinctVisits::Way::Keyed: visits.keys.insert(std::move(key)); return;
+void HoldFirst(DistinctVisits& visits, std::string_view line, std::string key) {
+  if (auto* keyed = std::get_if<KeyedWay>(&visits)) {
+    keyed->keys.insert(std::move(key));
+  } else if (auto* way = std::get_if<BoundedWay>(&visits)) {
+    Settle(visits, LowerPrintableAscii(line, way->lowered) ? JudgePlain(*way)
+                                                           : JudgeOther(*way, line, key));
   }
 }
 
 bool IsNewVisit(DistinctVisits& visits, std::string_view line) {
-  switch (visits.way) {
-    case DistinctVisits::Way::Bounded: return IsNewBounded(visits, line);
-    case DistinctVisits::Way::GivenUp: return false;
-    case DistinctVisits::Way::Keyed: break;
-  }
-  return visits.keys.insert(platform::SortKey(*visits.collation, line)).second;
+  if (auto* keyed = std::get_if<KeyedWay>(&visits))
+    return keyed->keys.insert(platform::SortKey(*keyed->collation, line)).second;
+  auto* way = std::get_if<BoundedWay>(&visits);
+  if (!way) return false;
+  if (LowerPrintableAscii(line, way->lowered)) return Settle(visits, JudgePlain(*way));
+  return Settle(visits, JudgeOther(*way, line, platform::SortKey(*way->collation, line)));
 }
 
 }  // namespace statsboard

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "platform/text.h"
@@ -13,20 +14,22 @@ namespace statsboard {
 namespace {
 
 // Counts the new visits as the hourly table does: the bounded way first,
-// and the keyed way from the start when that one gives up.
+// and the keyed way from the start when that one gives up. Where the
+// bounded way holds out, it must count what the keyed way counts.
 struct Counted {
   int visits;
   bool bounded;
 };
 Counted CountVisits(const platform::CollationKeys& collation, const std::vector<std::string>& lines) {
-  DistinctVisits visits = BoundedVisits(collation);
-  int count = 0;
-  for (const std::string& line : lines) count += IsNewVisit(visits, line);
-  if (visits.way == DistinctVisits::Way::Bounded) return {count, true};
-  visits = KeyedVisits(collation);
-  count = 0;
-  for (const std::string& line : lines) count += IsNewVisit(visits, line);
-  return {count, false};
+  DistinctVisits visits = KeyedVisits(collation);
+  int keyed = 0;
+  for (const std::string& line : lines) keyed += IsNewVisit(visits, line);
+  visits = BoundedVisits(collation);
+  int bounded = 0;
+  for (const std::string& line : lines) bounded += IsNewVisit(visits, line);
+  if (!std::holds_alternative<BoundedWay>(visits)) return {keyed, false};
+  EXPECT_EQ(bounded, keyed);
+  return {bounded, true};
 }
 
 // The bounded way rests on this: under the plain collation, short texts of
@@ -47,6 +50,42 @@ TEST(DistinctVisits, PlainCollationOfPrintableAsciiIsCaseFolding) {
     folded.insert(texts.begin(), texts.end());
   }
   EXPECT_EQ(folded.size(), folded_by_key.size());
+}
+
+// The bounded way rests on this too: a byte that collates equal to no
+// printable text of at most two bytes collates equal to none at all, and a
+// text that holds it, beside any other byte, collates equal to no printable
+// text (tried up to three bytes).
+TEST(DistinctVisits, ABytePlainTextCannotMatchKeepsATextApartFromPlainOnes) {
+  platform::CollationKeys collation;
+  if (!platform::IsPlainCollation(collation)) GTEST_SKIP() << "a tailored locale is set";
+  std::vector<std::string> plain = {""};
+  for (int a = 0x20; a <= 0x7E; ++a)
+    if (a < 'A' || a > 'Z') plain.emplace_back(1, static_cast<char>(a));
+  const size_t one_byte = plain.size();
+  for (size_t a = 1; a < one_byte; ++a)
+    for (size_t b = 1; b < one_byte; ++b) plain.push_back(plain[a] + plain[b]);
+  const size_t up_to_two_bytes = plain.size();
+  std::set<std::string> short_keys, keys;
+  for (size_t i = 0; i < up_to_two_bytes; ++i) short_keys.insert(platform::SortKey(collation, plain[i]));
+  for (size_t a = 1; a < one_byte; ++a)
+    for (size_t b = one_byte; b < up_to_two_bytes; ++b)
+      keys.insert(platform::SortKey(collation, plain[a] + plain[b]));
+  keys.insert(short_keys.begin(), short_keys.end());
+  int apart = 0;
+  for (int byte = 0; byte < 256; ++byte) {
+    if (byte >= 0x20 && byte <= 0x7E) continue;
+    const std::string alone(1, static_cast<char>(byte));
+    if (short_keys.count(platform::SortKey(collation, alone))) continue;
+    ++apart;
+    ASSERT_EQ(keys.count(platform::SortKey(collation, alone)), 0u) << byte;
+    for (int other = 0; other < 256; ++other) {
+      const std::string beside(1, static_cast<char>(other));
+      ASSERT_EQ(keys.count(platform::SortKey(collation, alone + beside)), 0u) << byte << " " << other;
+      ASSERT_EQ(keys.count(platform::SortKey(collation, beside + alone)), 0u) << other << " " << byte;
+    }
+  }
+  EXPECT_GT(apart, 0);
 }
 
 // 100 visitors in one second, each line twice, the repeat in capitals and
@@ -84,9 +123,20 @@ TEST(DistinctVisits, CountsEachLineOnceWhicheverWayItTakes) {
        {"20240301000000 a;1.2.3.4;", "20240229235959 a;1.2.3.4;", "20240301000000 A;1.2.3.4;"},
        2, false},
       {"an ignorable control byte makes no other line",
-       {"20240301101500 a;1.2.3.4;", "20240301101500 a;1.2.3.4;\x01"}, 1, false},
+       {"20240301101500 a;1.2.3.4;", "20240301101500 a;1.2.3.4;\x01"}, 1, true},
+      {"an ignorable control byte first",
+       {"20240301101500 a;1.2.3.4;\x01", "20240301101500 A;1.2.3.4;"}, 1, true},
       {"an accent makes another line",
        {"20240301101500 caf\xE9;1.2.3.4;", "20240301101500 cafe;1.2.3.4;", "20240301101500 CAF\xC9;1.2.3.4;"},
+       2, true},
+      {"accented lines in other seconds",
+       {"20240301101500 caf\xE9;1.2.3.4;", "20240301101501 a;1.2.3.4;", "20240301101502 CAF\xC9;1.2.3.4;",
+        "20240301101500 caf\xE9;1.2.3.4;"},
+       3, true},
+      {"a sharp s is no ss", {"20240301101500 stra\xDF" "e;1.2.3.4;", "20240301101500 STRASSE;1.2.3.4;"}, 2, true},
+      {"a superscript two", {"\xB2" "0240301101500 x;1.2.3.4;", "20240301101500 X;1.2.3.4;"}, 1, true},
+      {"a control byte that stands for a line of an earlier second",
+       {"20240301101500 a;1.2.3.4;", "20240301101501 a;1.2.3.4;", "\x01" "20240301101500 a;1.2.3.4;"},
        2, false},
       {"short lines", {"20240301", "20240301", "2024030110"}, 2, true},
       {"a second with very many lines", ManyLinesOfOneSecond(), 100, true},

@@ -2,11 +2,14 @@
 
 #include <array>
 #include <cstring>
+#include <optional>
 #include <utility>
+#include <variant>
 
 #include "platform/clock.h"
 #include "platform/collation.h"
 #include "statsboard/distinct_visits.h"
+#include "statsboard/log_scan.h"
 #include "statsboard/visit_log.h"
 
 namespace statsboard {
@@ -16,17 +19,102 @@ namespace {
 constexpr int kHours = 24;
 using HourCounts = std::array<int64_t, kHours + 1>;  // the hour 24 included
 
+// The two days and their visits per hour.
+struct DayCounts {
+  std::string yesterday, today;
+  HourCounts yesterday_counts{}, today_counts{};
+};
+
 // The line's day key (characters 1-8) equals day; a fixed-size compare,
 // as it runs for every line of the log.
 bool IsOfDay(std::string_view line, const std::string& day) {
   return day.size() == 8 && line.size() >= 8 && std::memcmp(line.data(), day.data(), 8) == 0;
 }
 
-bool StartsWithEightDigits(std::string_view line) {
-  if (line.size() < 8) return false;
-  for (char c : line.substr(0, 8))
-    if (c < '0' || c > '9') return false;
-  return true;
+// The collator of the run and what it says about lines of other days.
+struct DayCollation {
+  DayCollation(const std::string& yesterday, const std::string& today)
+      : yesterday_keys(platform::PrefixKeyRange(keys, yesterday)),
+        today_keys(platform::PrefixKeyRange(keys, today)),
+        numbers(platform::ComparesNumbers(keys)) {}
+
+  // A line of another day matters only when it collates equal to a later
+  // line of the two days: held first, it takes that line's place. One that
+  // starts with eight digits of another day never can, and one whose key
+  // lies outside the keys of the two days neither, unless digits compare by
+  // value, where "020240301" is "20240301". The key of a line that can.
+  std::optional<std::string> KeyIfItCanHide(std::string_view line) const {
+    if (!numbers && line.size() >= 8 && EightDigitsAt(line, 0)) return std::nullopt;
+    std::string key = platform::SortKey(keys, line);
+    if (numbers || platform::InKeyRange(yesterday_keys, key) || platform::InKeyRange(today_keys, key))
+      return key;
+    return std::nullopt;
+  }
+
+  platform::CollationKeys keys;
+  const platform::KeyRange yesterday_keys, today_keys;
+  const bool numbers;
+};
+
+// Counts the new visits among the log's lines of the two days, as visits
+// judges them.
+void CountVisits(platform::LineStream& log, const DayCollation& collation, DistinctVisits& visits,
+                 DayCounts& days) {
+  days.yesterday_counts = {};
+  days.today_counts = {};
+  ForEachLogLine(log, [&](std::string_view line) {
+    const bool of_yesterday = IsOfDay(line, days.yesterday), of_today = IsOfDay(line, days.today);
+    if (!of_yesterday && !of_today) {
+      if (auto key = collation.KeyIfItCanHide(line)) HoldFirst(visits, line, std::move(*key));
+      return;
+    }
+    if (!IsNewVisit(visits, line)) return;
+    auto hour = Hour(line);
+    if (!hour || *hour < 0 || *hour > kHours) return;
+    if (of_yesterday) ++days.yesterday_counts[*hour];
+    if (of_today) ++days.today_counts[*hour];
+  });
+}
+
+// The visits per hour of the two days: on the bounded way, or, where that
+// one gives up, again from the start with collation keys.
+void CountDays(platform::LineStream& log, DayCounts& days) {
+  const DayCollation collation(days.yesterday, days.today);
+  DistinctVisits visits = BoundedVisits(collation.keys);
+  if (std::holds_alternative<BoundedWay>(visits)) CountVisits(log, collation, visits, days);
+  if (std::holds_alternative<BoundedWay>(visits)) return;
+  visits = KeyedVisits(collation.keys);
+  CountVisits(log, collation, visits, days);
+}
+
+void WriteHead(Viewer& v, const DayCounts& days) {
+  Line(v, "<p>&nbsp;<table width=540 border=1 bgcolor=#FFFF00>");
+  Line(v, "<tr><td><center><b>HOURLY COUNTER STATS</b></center></td></tr>");
+  Line(v, "</table><table cellpadding=0 width=540 border=1 bgcolor=#F0F0F0><tr>");
+  Line(v, "<td width=30% align=center><font size=-1>Time</td>");
+  Line(v, "<td width=35% align=center><font size=-1>Yesterday<br>" + days.yesterday + "</td>");
+  Line(v, "<td width=35% align=center><font size=-1>Today<br>" + days.today + "</td>");
+}
+
+void WriteRows(Viewer& v, const DayCounts& days) {
+  int64_t yesterday_total = 0, today_total = 0;
+  for (int h = 0; h < kHours; ++h) {
+    Line(v, "<tr bgcolor=#FFFFFF>");
+    Line(v, "<td width=30% align=right><font size=-1>" + std::to_string(h) + ":00 - " +
+                std::to_string(h + 1) + ":00 &nbsp;&nbsp;</td>");
+    Line(v, "<td width=35% align=right><font size=-1>" + FormatHourCell(days.yesterday_counts[h]) +
+                "&nbsp;&nbsp;</td>");
+    Line(v, "<td width=35% align=right><font size=-1>" + FormatHourCell(days.today_counts[h]) +
+                "&nbsp;&nbsp;</td></tr>");
+    yesterday_total += days.yesterday_counts[h];
+    today_total += days.today_counts[h];
+  }
+  Line(v, "<tr><td width=30% align=right><font size=-1><b>Total</b>&nbsp;&nbsp;</td>");
+  Line(v, "<td width=35% align=right><font size=-1>" + FormatHourCell(yesterday_total) +
+              "&nbsp;&nbsp;</td>");
+  Line(v, "<td width=35% align=right><font size=-1>" + FormatHourCell(today_total) +
+              "&nbsp;&nbsp;</td></tr>");
+  Line(v, "</table>");
 }
 
 }  // namespace
@@ -35,71 +123,15 @@ std::string FormatHourCell(int64_t count) {
   return count == 0 ? "-" : "<b>" + std::to_string(count) + "</b>";
 }
 
+// The head goes out before the log is read, so that a failed read leaves
+// the page as far as it got.
 void ShowHourlyStats(Viewer& v, platform::LineStream& log) {
-  const std::string today = platform::DateKey(v.Now);
-  const std::string yesterday = platform::PreviousDateKey(v.Now);
-  Line(v, "<p>&nbsp;<table width=540 border=1 bgcolor=#FFFF00>");
-  Line(v, "<tr><td><center><b>HOURLY COUNTER STATS</b></center></td></tr>");
-  Line(v, "</table><table cellpadding=0 width=540 border=1 bgcolor=#F0F0F0><tr>");
-  Line(v, "<td width=30% align=center><font size=-1>Time</td>");
-  Line(v, "<td width=35% align=center><font size=-1>Yesterday<br>" + yesterday + "</td>");
-  Line(v, "<td width=35% align=center><font size=-1>Today<br>" + today + "</td>");
-
-  HourCounts yesterday_counts{}, today_counts{};
-  platform::CollationKeys collation;
-  const platform::KeyRange yesterday_keys = platform::PrefixKeyRange(collation, yesterday);
-  const platform::KeyRange today_keys = platform::PrefixKeyRange(collation, today);
-  const bool numbers = platform::ComparesNumbers(collation);
-  auto count_visits = [&](DistinctVisits& visits) {
-    yesterday_counts = {};
-    today_counts = {};
-    platform::ForEachLine(log, [&](std::string_view line) {
-      bool of_yesterday = IsOfDay(line, yesterday), of_today = IsOfDay(line, today);
-      if (!of_yesterday && !of_today) {
-        // A line of another day matters only when it collates equal to a
-        // later line of the two days: held first, it takes that line's
-        // place. One that starts with eight digits of another day never can,
-        // and one whose key lies outside the keys of the two days neither,
-        // unless digits compare by value, where "020240301" is "20240301".
-        if (!numbers && StartsWithEightDigits(line)) return;
-        std::string key = platform::SortKey(collation, line);
-        if (numbers || platform::InKeyRange(yesterday_keys, key) ||
-            platform::InKeyRange(today_keys, key))
-          HoldFirst(visits, std::move(key));
-        return;
-      }
-      if (!IsNewVisit(visits, line)) return;
-      auto hour = Hour(line);
-      if (!hour || *hour < 0 || *hour > kHours) return;
-      if (of_yesterday) ++yesterday_counts[*hour];
-      if (of_today) ++today_counts[*hour];
-    });
-  };
-  DistinctVisits visits = BoundedVisits(collation);
-  if (visits.way == DistinctVisits::Way::Bounded) count_visits(visits);
-  if (visits.way != DistinctVisits::Way::Bounded) {
-    visits = KeyedVisits(collation);
-    count_visits(visits);
-  }
-
-  int64_t yesterday_total = 0, today_total = 0;
-  for (int h = 0; h < kHours; ++h) {
-    Line(v, "<tr bgcolor=#FFFFFF>");
-    Line(v, "<td width=30% align=right><font size=-1>" + std::to_string(h) + ":00 - " +
-                std::to_string(h + 1) + ":00 &nbsp;&nbsp;</td>");
-    Line(v, "<td width=35% align=right><font size=-1>" + FormatHourCell(yesterday_counts[h]) +
-                "&nbsp;&nbsp;</td>");
-    Line(v, "<td width=35% align=right><font size=-1>" + FormatHourCell(today_counts[h]) +
-                "&nbsp;&nbsp;</td></tr>");
-    yesterday_total += yesterday_counts[h];
-    today_total += today_counts[h];
-  }
-  Line(v, "<tr><td width=30% align=right><font size=-1><b>Total</b>&nbsp;&nbsp;</td>");
-  Line(v, "<td width=35% align=right><font size=-1>" + FormatHourCell(yesterday_total) +
-              "&nbsp;&nbsp;</td>");
-  Line(v, "<td width=35% align=right><font size=-1>" + FormatHourCell(today_total) +
-              "&nbsp;&nbsp;</td></tr>");
-  Line(v, "</table>");
+  DayCounts days;
+  days.today = platform::DateKey(v.Now);
+  days.yesterday = platform::PreviousDateKey(v.Now);
+  WriteHead(v, days);
+  CountDays(log, days);
+  WriteRows(v, days);
 }
 
 }  // namespace statsboard

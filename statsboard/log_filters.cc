@@ -1,48 +1,51 @@
 #include "statsboard/log_filters.h"
 
-#include <algorithm>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include <cstring>
 
 #include "statsboard/visit_log.h"
 
 namespace statsboard {
 
-bool InDateRange(std::string_view line, std::string_view start, std::string_view end) {
-  return line >= start && DayKey(line) <= end;
+namespace {
+
+// Eight bytes as a number whose order is their ordinal order.
+uint64_t OrdinalNumber(const char* bytes) {
+  uint64_t number;
+  std::memcpy(&number, bytes, 8);
+  return __builtin_bswap64(number);
 }
 
-// Every log line is searched, so the search tests sixteen places at once
-// where the SSE2 instructions are there: the places whose first and last
-// characters match the address's, each then compared whole. A plain find
-// stops at every digit, and digits fill a log line.
-bool TracksVisitor(std::string_view line, std::string_view address) {
-  const size_t n = address.size();
-  if (n == 0 || n > line.size()) return false;
-#ifdef __SSE2__
-  if (line.size() >= n - 1 + 16) {
-    const __m128i first = _mm_set1_epi8(address.front());
-    const __m128i last = _mm_set1_epi8(address.back());
-    const size_t last_block = line.size() - (n - 1) - 16;
-    for (size_t at = 0;; at += 16) {
-      at = std::min(at, last_block);  // the last block may overlap the one before
-      __m128i starts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + at));
-      __m128i ends = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + at + n - 1));
-      unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(
-          _mm_and_si128(_mm_cmpeq_epi8(starts, first), _mm_cmpeq_epi8(ends, last))));
-      for (; mask != 0; mask &= mask - 1)
-        if (line.compare(at + static_cast<size_t>(__builtin_ctz(mask)), n, address) == 0) return true;
-      if (at == last_block) return false;
-    }
+}  // namespace
+
+DateRange::DateRange(std::string_view start, std::string_view end)
+    : start_(start), end_(end), eight_bytes_(start.size() == 8 && end.size() == 8) {
+  if (eight_bytes_) {
+    start_number_ = OrdinalNumber(start_.data());
+    end_number_ = OrdinalNumber(end_.data());
   }
-#endif
-  return line.find(address) != std::string_view::npos;
 }
 
-std::string_view SelectDayEntry(std::string_view line, std::string_view selected_day) {
-  if (line < selected_day || DayKey(line) > selected_day) return {};
+bool DateRange::Holds(std::string_view line) const {
+  if (eight_bytes_ && line.size() >= 8) {
+    // A line whose first eight bytes equal the start is not before it.
+    const uint64_t day = OrdinalNumber(line.data());
+    return day >= start_number_ && day <= end_number_;
+  }
+  return line >= start_ && DayKey(line) <= end_;
+}
+
+DaySelection::DaySelection(std::string_view selected_day)
+    : day_(selected_day), eight_bytes_(selected_day.size() == 8) {
+  if (eight_bytes_) day_number_ = OrdinalNumber(day_.data());
+}
+
+std::string_view DaySelection::Entry(std::string_view line) const {
+  if (eight_bytes_) {
+    // Not before an eight-byte day and no later day: that day's line.
+    if (line.size() < 8 || OrdinalNumber(line.data()) != day_number_) return {};
+    return DayEntry(line);
+  }
+  if (line < day_ || DayKey(line) > day_) return {};
   return DayEntry(line);
 }
 

@@ -1,13 +1,14 @@
 #include "statsboard/log_filters.h"
 
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include <vector>
 
 namespace statsboard {
 namespace {
 
-TEST(InDateRange, BothBoundsInclusiveStartOnTheWholeLineEndOnTheDay) {
+TEST(DateRangeFilter, BothBoundsInclusiveStartOnTheWholeLineEndOnTheDay) {
   struct Case {
     const char* line;
     const char* start;
@@ -30,40 +31,10 @@ TEST(InDateRange, BothBoundsInclusiveStartOnTheWholeLineEndOnTheDay) {
       {"\x80", "20020301", "\xfe", true},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(InDateRange(c.line, c.start, c.end), c.kept) << c.line << " " << c.start << " " << c.end;
+    EXPECT_EQ(DateRange(c.start, c.end).Holds(c.line), c.kept) << c.line << " " << c.start << " " << c.end;
 }
 
-TEST(TracksVisitor, CaseSensitiveSubstringOfTheWholeLine) {
-  const char* line = "20020315143005 Home;10.0.0.15;";
-  EXPECT_TRUE(TracksVisitor(line, ("10.0.0.1")));
-  EXPECT_TRUE(TracksVisitor(line, ("10.0.0.15")));
-  EXPECT_TRUE(TracksVisitor(line, ("1430")));  // digits of the time stamp
-  EXPECT_TRUE(TracksVisitor(line, ("Home;")));
-  EXPECT_FALSE(TracksVisitor(line, ("home")));
-  EXPECT_FALSE(TracksVisitor(line, ("10.0.0.2")));
-  EXPECT_FALSE(TracksVisitor(line, ("")));
-}
-
-// The search that tests many places at once finds exactly what a plain
-// substring search finds: at every place of a line longer than one step,
-// where the address repeats its own characters, or is the whole line.
-TEST(TracksVisitor, SameAsPlainSearch) {
-  std::vector<std::string> lines = {"", "a", "aaab", "abab;abac", "10.0.0.110.0.0.1",
-                                    "x\xff\x80y;\xff\x80"};
-  const std::string log_line = "20020315143005 index;192.168.100.200;";
-  for (size_t cut = 0; cut <= log_line.size(); ++cut) lines.push_back(log_line.substr(cut));
-  lines.push_back(std::string(40, 'a') + "b" + std::string(40, 'a'));
-  const std::vector<std::string> addresses = {
-      "a", "aab", "ab", "abac", "baba", "10.0.0.1", "0.1", "aaab", "aaaab", "\xff\x80", "\x80y", "y;\xff",
-      ".", ";", "2", "200;", "192.168.100.200", "index;192", "20020315143005", log_line,
-      log_line + "x", std::string(20, 'a') + "b", "b" + std::string(39, 'a')};
-  for (const std::string& line : lines)
-    for (const std::string& address : addresses)
-      EXPECT_EQ(TracksVisitor(line, address), line.find(address) != std::string::npos)
-          << line << " / " << address;
-}
-
-TEST(SelectDayEntry, EntriesOfTheSelectedDayOnly) {
+TEST(DaySelection, EntriesOfTheSelectedDayOnly) {
   struct Case {
     const char* line;
     const char* day;
@@ -79,8 +50,34 @@ TEST(SelectDayEntry, EntriesOfTheSelectedDayOnly) {
       {"20020315143005 home;10.0.0.7;", "2002", ""},        // shorter: nothing of a sound log
       {"", "20020315", ""},
       {"20020315", "20020315", ""},
+      {"2002031", "20020315", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(SelectDayEntry(c.line, c.day), c.entry) << c.line << " " << c.day;
+  for (const Case& c : cases) EXPECT_EQ(DaySelection(c.day).Entry(c.line), c.entry) << c.line << " " << c.day;
+}
+
+// Lines and bounds near each other in every byte, bytes above 0x7F
+// included: the filters give what the ordinal comparisons of texts give,
+// whether the bounds have eight bytes or not.
+TEST(LogFilters, SameAsTheComparisonsOfTexts) {
+  std::mt19937 random(15);
+  auto text = [&random](size_t longest) {
+    std::string t(std::uniform_int_distribution<size_t>(0, longest)(random), ' ');
+    for (char& c : t) c = "0129\x80\xff"[std::uniform_int_distribution<int>(0, 5)(random)];
+    return t;
+  };
+  auto day_key = [](const std::string& line) { return line.substr(0, 8); };
+  auto day_entry = [](const std::string& line) {
+    return line.size() <= 16 ? std::string() : line.substr(15, line.size() - 16);
+  };
+  for (int round = 0; round < 20000; ++round) {
+    const std::string start = text(10), end = round % 2 ? text(10) : start;
+    // Often a line that begins with a bound, as the lines of a range do.
+    const std::string line = round % 3 ? text(20) : (round % 2 ? end : start) + text(12);
+    ASSERT_EQ(DateRange(start, end).Holds(line), line >= start && day_key(line) <= end)
+        << line << " " << start << " " << end;
+    const std::string entry = line < start || day_key(line) > start ? "" : day_entry(line);
+    ASSERT_EQ(DaySelection(start).Entry(line), entry) << line << " " << start;
+  }
 }
 
 }  // namespace

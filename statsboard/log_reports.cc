@@ -1,16 +1,20 @@
 #include "statsboard/log_reports.h"
 
 #include <cstdint>
+#include <cstring>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "cgitools/escape.h"
 #include "cgitools/field_lookup.h"
+#include "platform/byte_search.h"
 #include "platform/clock.h"
 #include "platform/text.h"
 #include "statsboard/counter_stats.h"
 #include "statsboard/log_filters.h"
+#include "statsboard/log_scan.h"
 #include "statsboard/page_files.h"
+#include "statsboard/page_link_cache.h"
 #include "statsboard/visit_log.h"
 
 namespace statsboard {
@@ -33,41 +37,11 @@ bool GetField(const Viewer& v, std::string_view name, std::string& value) {
   return cgitools::GetFieldValue(v.RequestData, name, value, cgitools::Quoting::Quoted);
 }
 
-// The page cells of a log table repeat with the few page references of a
-// site, so each one is made once and kept in a small open-addressing table,
-// as it is looked up for every row. It stops taking links at half its
-// slots, keeps no long link, and a search gives up after a few slots (the
-// link is then made again), so a log cannot drive its memory or its time
-// up.
-constexpr size_t kPageLinkSlots = 8192;
-constexpr size_t kPageLinkLongest = 1024;
-constexpr size_t kPageLinkSteps = 16;
-
-struct PageLinkSlot {
-  bool used = false;
-  std::string page_ref;
-  std::string link;
-};
-
 // What the rows of one table share.
 struct LogRows {
   std::string visitor_link_start;  // "<a href=" script "?reqtype=ipselect&ipaddr="
-  std::vector<PageLinkSlot> page_links = std::vector<PageLinkSlot>(kPageLinkSlots);
-  size_t page_links_used = 0;
+  PageLinkCache page_links;
 };
-
-// The slot that holds page_ref, or the empty one where it belongs (FNV-1a
-// hash, linear probing); none after kPageLinkSteps slots.
-PageLinkSlot* FindPageLink(LogRows& rows, std::string_view page_ref) {
-  uint64_t hash = 14695981039346656037ull;
-  for (char c : page_ref) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-  for (size_t step = 0, i = hash % kPageLinkSlots; step < kPageLinkSteps;
-       ++step, i = (i + 1) % kPageLinkSlots) {
-    PageLinkSlot& slot = rows.page_links[i];
-    if (!slot.used || slot.page_ref == page_ref) return &slot;
-  }
-  return nullptr;
-}
 
 LogRows StartLogRows(const Viewer& v) {
   LogRows rows;
@@ -82,21 +56,20 @@ std::string PageLink(const Viewer& v, std::string_view page_ref) {
   return "<a href=" + cgitools::HrefEscape(address) + ">" + cgitools::HtmlEscape(address) + "</a>";
 }
 
+// The page cell's link for page_ref, from the cache or made (into made).
+std::string_view PageLinkOf(const Viewer& v, LogRows& rows, std::string_view page_ref,
+                            std::string& made) {
+  if (const std::string* link = rows.page_links.Find(page_ref)) return *link;
+  made = PageLink(v, page_ref);
+  rows.page_links.Keep(page_ref, made);
+  return made;
+}
+
 void AppendPageLink(const Viewer& v, LogRows& rows, std::string& row, std::string_view line) {
   auto page_ref = PageReference(line);
   if (!page_ref) return;
-  PageLinkSlot* slot = FindPageLink(rows, *page_ref);
-  if (slot && slot->used) {
-    row += slot->link;
-    return;
-  }
-  std::string link = PageLink(v, *page_ref);
-  row += link;
-  if (slot && rows.page_links_used < kPageLinkSlots / 2 &&
-      page_ref->size() + link.size() <= kPageLinkLongest) {
-    *slot = {true, std::string(*page_ref), std::move(link)};
-    ++rows.page_links_used;
-  }
+  std::string made;
+  row += PageLinkOf(v, rows, *page_ref, made);
 }
 
 void AppendVisitorLink(LogRows& rows, std::string& row, std::string_view line) {
@@ -118,7 +91,7 @@ void AppendVisitorLink(LogRows& rows, std::string& row, std::string_view line) {
 // The date cell's "yyyy/mm/dd" and the time cell's "hh:mm:ss".
 void AppendStampCells(std::string& row, std::string_view line) {
   constexpr std::string_view kBetween = "</td>\r\n<td width=20% align=center><font size=-1>";
-  if (line.size() >= 14 && cgitools::PassesEveryEscape(line.substr(0, 14))) {
+  if (line.size() >= 14 && EightDigitsAt(line, 0) && EightDigitsAt(line, 6)) {
     // The usual line: fourteen characters that need no escape, copied
     // into place at once.
     const char* s = line.data();
@@ -146,8 +119,62 @@ void AppendStampCells(std::string& row, std::string_view line) {
   stamp_cell(9, 2, ':');  // hh:mm:ss
 }
 
+// The row of the usual line, whose time stamp is digits and whose visitor
+// address needs no escape, written into the page buffer in one piece:
+// false for any other line. A log table has a row for every line.
+bool WriteUsualLogRow(Viewer& v, LogRows& rows, std::string_view line) {
+  if (line.size() < 14 || !EightDigitsAt(line, 0) || !EightDigitsAt(line, 6)) return false;
+  const std::string_view rest = Remainder(line);
+  const size_t semicolon = platform::FindByte(rest, ';');
+  std::string_view visitor = semicolon == std::string_view::npos ? rest : rest.substr(semicolon + 1);
+  if (!visitor.empty() && visitor.back() == ';') visitor.remove_suffix(1);
+  if (!cgitools::PassesEveryEscape(visitor)) return false;
+  std::string made;
+  const std::string_view page_link =
+      semicolon == std::string_view::npos ? std::string_view()
+                                          : PageLinkOf(v, rows, rest.substr(0, semicolon), made);
+  constexpr std::string_view kStart = "<tr bgcolor=#FFFFFF>\r\n<td width=20% align=center><font size=-1>";
+  constexpr std::string_view kTimeCell = "</td>\r\n<td width=20% align=center><font size=-1>";
+  constexpr std::string_view kPageCell = "</td>\r\n<td width=35% align=left><font size=-1>&nbsp;";
+  constexpr std::string_view kVisitorCell = "</td>\r\n<td width=25% align=left><font size=-1>&nbsp;";
+  constexpr std::string_view kEnd = "</td></tr>\r\n";
+  const std::string_view link_start = visitor.empty() ? std::string_view() : rows.visitor_link_start;
+  const size_t visitor_link = visitor.empty() ? 0 : link_start.size() + 2 * visitor.size() + 5;
+  std::string& row = v.cgi.Out->buffer;
+  const size_t start = row.size();
+  row.resize(start + kStart.size() + 10 + kTimeCell.size() + 8 + kPageCell.size() + page_link.size() +
+             kVisitorCell.size() + visitor_link + kEnd.size());
+  char* at = row.data() + start;
+  auto put = [&at](std::string_view piece) {
+    if (piece.empty()) return;
+    std::memcpy(at, piece.data(), piece.size());
+    at += piece.size();
+  };
+  const char* s = line.data();
+  const char date[] = {s[0], s[1], s[2], s[3], '/', s[4], s[5], '/', s[6], s[7]};
+  const char time[] = {s[8], s[9], ':', s[10], s[11], ':', s[12], s[13]};
+  put(kStart);
+  put({date, sizeof date});
+  put(kTimeCell);
+  put({time, sizeof time});
+  put(kPageCell);
+  put(page_link);
+  put(kVisitorCell);
+  if (!visitor.empty()) {
+    put(link_start);
+    put(visitor);
+    put(">");
+    put(visitor);
+    put("</a>");
+  }
+  put(kEnd);
+  platform::FlushIfFull(*v.cgi.Out);
+  return true;
+}
+
 // Writes the row straight into the page buffer.
 void WriteLogRow(Viewer& v, LogRows& rows, std::string_view line) {
+  if (WriteUsualLogRow(v, rows, line)) return;
   std::string& row = v.cgi.Out->buffer;
   row += "<tr bgcolor=#FFFFFF>\r\n<td width=20% align=center><font size=-1>";
   AppendStampCells(row, line);
@@ -161,14 +188,40 @@ void WriteLogRow(Viewer& v, LogRows& rows, std::string_view line) {
 
 }  // namespace
 
-void ShowLogTable(Viewer& v, platform::LineStream& log,
-                  const std::function<bool(std::string_view)>& keep) {
+namespace {
+
+// Writes the log table: its head, a row for every non-empty line that
+// for_each_line hands over, and the table end.
+template <class ForEachLine>
+void WriteLogTable(Viewer& v, ForEachLine&& for_each_line) {
   for (const char* line : kTableHead) Line(v, line);
   LogRows rows = StartLogRows(v);
-  platform::ForEachLine(log, [&](std::string_view line) {
-    if (keep(line) && !line.empty()) WriteLogRow(v, rows, line);
+  for_each_line([&](std::string_view line) {
+    if (!line.empty()) WriteLogRow(v, rows, line);
   });
   Line(v, "</table>");
+}
+
+// Every line of the log counted under the key of its entry for the
+// selected day. Most lines are of other days: they are counted under the
+// empty key at the end rather than looked up one by one.
+VisitCounts CountDayVisits(platform::LineStream& log, std::string_view selected_day) {
+  const DaySelection day(selected_day);
+  VisitCounts day_visits;
+  int64_t other_days = 0;
+  ForEachLogLine(log, [&](std::string_view line) {
+    std::string_view entry = day.Entry(line);
+    if (entry.empty()) ++other_days;
+    else AddDayEntry(day_visits, entry);
+  });
+  if (other_days > 0) day_visits[""] += other_days;
+  return day_visits;
+}
+
+}  // namespace
+
+void ShowLogTable(Viewer& v, platform::LineStream& log) {
+  WriteLogTable(v, [&log](auto&& on_line) { ForEachLogLine(log, on_line); });
 }
 
 void ShowWholeLog(Viewer& v) {
@@ -177,7 +230,7 @@ void ShowWholeLog(Viewer& v) {
     return;
   }
   platform::LineStream log = platform::OpenLineStream(v.LogFilePath);
-  ShowLogTable(v, log, [](std::string_view) { return true; });
+  ShowLogTable(v, log);
 }
 
 void ShowDateRange(Viewer& v) {
@@ -189,14 +242,15 @@ void ShowDateRange(Viewer& v) {
   std::string start, end;
   // Without a start the range begins with the day of the first line, the
   // oldest visit; it is known once that line is read.
-  bool start_pending = !GetField(v, "startdate=", start);
+  const bool start_pending = !GetField(v, "startdate=", start);
   if (!GetField(v, "enddate=", end)) end = platform::DateKey(v.Now);
-  ShowLogTable(v, log, [&](std::string_view line) {
-    if (start_pending) {
-      start = Characters(line, 1, 8);
-      start_pending = false;
-    }
-    return InDateRange(line, start, end);
+  WriteLogTable(v, [&](auto&& on_line) {
+    std::optional<DateRange> range;
+    if (!start_pending) range.emplace(start, end);
+    ForEachLogLine(log, [&](std::string_view line) {
+      if (!range) range.emplace(Characters(line, 1, 8), end);
+      if (range->Holds(line)) on_line(line);
+    });
   });
 }
 
@@ -216,7 +270,7 @@ void ShowVisitorLog(Viewer& v) {
   platform::Write(*v.cgi.Out, "<center><b>TRACKING VISITOR ");
   cgitools::WriteHtmlEscaped(*v.cgi.Out, address);  // as long as the request
   Line(v, "</center></b></font><br>");
-  ShowLogTable(v, log, [&address](std::string_view line) { return TracksVisitor(line, address); });
+  WriteLogTable(v, [&](auto&& on_line) { ForEachLogLineHolding(log, address, on_line); });
 }
 
 void ShowDayStats(Viewer& v) {
@@ -224,19 +278,16 @@ void ShowDayStats(Viewer& v) {
     Line(v, kNoLogFile);
     return;
   }
-  v.DayVisits.clear();
+  std::string selected_day;
+  VisitCounts day_visits;
   {
     platform::LineStream log = platform::OpenLineStream(v.LogFilePath);
-    if (!GetField(v, "day=", v.SelectedDay)) v.SelectedDay = platform::DateKey(v.Now);
+    if (!GetField(v, "day=", selected_day)) selected_day = platform::DateKey(v.Now);
     // An empty day shows the default view, which needs no day counts.
-    if (!v.SelectedDay.empty()) {
-      platform::ForEachLine(log, [&v](std::string_view line) {
-        AddDayEntry(v.DayVisits, SelectDayEntry(line, v.SelectedDay));
-      });
-    }
+    if (!selected_day.empty()) day_visits = CountDayVisits(log, selected_day);
   }
-  ShowCounterStats(v);
-  v.DayVisits.clear();
+  if (selected_day.empty()) ShowCounterStats(v);
+  else ShowCounterStats(v, day_visits);
 }
 
 }  // namespace statsboard

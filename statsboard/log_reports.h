@@ -7,19 +7,14 @@
 // keeping only what its page needs.
 #pragma once
 
-#include <functional>
-#include <string_view>
-
 #include "platform/text_file.h"
 #include "statsboard/viewer.h"
 
 namespace statsboard {
 
-// Writes the log table: its head, a row for every non-empty line that keep
-// accepts, in file order, and the table end. keep sees every line, empty
-// ones included.
-void ShowLogTable(Viewer& v, platform::LineStream& log,
-                  const std::function<bool(std::string_view)>& keep);
+// Writes the log table of the whole log: its head, a row for every
+// non-empty line, in file order, and the table end.
+void ShowLogTable(Viewer& v, platform::LineStream& log);
 
 void ShowWholeLog(Viewer& v);
 // Between "startdate=" (default: the day of the first line) and "enddate="

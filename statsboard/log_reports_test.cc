@@ -3,6 +3,7 @@
 #include <regex>
 #include <utility>
 
+#include "platform/clock.h"
 #include "statsboard/log_filters.h"
 #include "statsboard/page_files.h"
 #include "statsboard/report_fixture.h"
@@ -225,7 +226,8 @@ TEST_F(LogReports, DayCountsEqualAScanOfTheDayEntriesRowByRow) {
     v.RequestData = *day ? std::string("day=") + day : "";  // no day: today
     ShowDayStats(v);
     LineList day_log_lines;
-    for (const std::string& line : log) day_log_lines.emplace_back(SelectDayEntry(line, v.SelectedDay));
+    const DaySelection selection(*day ? std::string(day) : platform::DateKey(v.Now));
+    for (const std::string& line : log) day_log_lines.emplace_back(selection.Entry(line));
     auto rows = CountRows(Page());
     ASSERT_EQ(rows.size(), 7u) << Page();
     for (const auto& [page_ref, count] : rows)
@@ -254,7 +256,6 @@ TEST_F(LogReports, DayStatsPicksTheDay) {
     EXPECT_EQ(CountRows(Page()), c.rows) << c.request;
     EXPECT_EQ(Page().find("HOURLY COUNTER STATS") != std::string::npos, c.hourly) << c.request;
     EXPECT_EQ(Page().find("No Log File!"), std::string::npos) << c.request;
-    EXPECT_TRUE(v.DayVisits.empty());
   }
 }
 

@@ -1,11 +1,12 @@
 #include "statsboard/page_files.h"
 
+#include "platform/byte_search.h"
 #include "platform/text.h"
 
 namespace statsboard {
 
 std::optional<CounterLine> SplitCounterLine(std::string_view line) {
-  size_t equals = line.find('=');
+  size_t equals = platform::FindByte(line, '=');
   if (equals == std::string_view::npos) return std::nullopt;
   return CounterLine{line.substr(0, equals), line.substr(equals + 1)};
 }
@@ -18,14 +19,14 @@ std::string LookupPageName(const LineList& page_refs, std::string_view page_ref)
   for (const std::string& line : page_refs) {
     if (!platform::EqualsIgnoringAsciiCase(std::string_view(line).substr(0, page_ref.size()), page_ref))
       continue;
-    size_t equals = line.find('=');
+    size_t equals = platform::FindByte(line, '=');
     return equals == std::string::npos ? line : line.substr(equals + 1);
   }
   return {};
 }
 
 std::string_view DayEntryKey(std::string_view day_entry) {
-  size_t semicolon = day_entry.find(';');
+  size_t semicolon = platform::FindByte(day_entry, ';');
   return semicolon == std::string_view::npos ? std::string_view() : day_entry.substr(0, semicolon);
 }
 

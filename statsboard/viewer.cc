@@ -48,7 +48,6 @@ void ReadConfig(Viewer& v) {
 }
 
 void RunViewer(Viewer& v) {
-  v.SelectedDay.clear();
   v.ScriptDir = cgitools::EnterScriptDir(v.cgi) + "/";
   ReadConfig(v);
   for (const char* line : kPageHead) Line(v, line);

@@ -6,26 +6,14 @@
 // report on it.
 #pragma once
 
-#include <cstdint>
 #include <ctime>
-#include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <vector>
 
 #include "cgitools/toolkit.h"
+#include "statsboard/line_list.h"
 
 namespace statsboard {
-
-using LineList = std::vector<std::string>;
-
-// Counts by text, looked up with a string_view without copying it.
-struct TextHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-};
-using VisitCounts = std::unordered_map<std::string, int64_t, TextHash, std::equal_to<>>;
 
 // The error page's contact link: the link target unquoted, broken over
 // three lines around the subject.
@@ -44,11 +32,6 @@ struct Viewer {
   std::string StatFilePath;
   LineList PageRefs;
   LineList WorkLines;
-  // The day view's visits per page reference: every log line counted once
-  // under the key of its entry for the selected day (other days' lines
-  // under the empty key).
-  VisitCounts DayVisits;
-  std::string SelectedDay;
 };
 
 // Sets the three data file paths from ScriptDir + "counter.ini".

@@ -7,6 +7,8 @@
 // line gives odd fields and never an error.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -15,6 +17,17 @@ namespace statsboard {
 // count characters from position first (counted from 1); fewer, or none,
 // when the line ends earlier.
 std::string_view Characters(std::string_view line, size_t first, size_t count);
+
+// Whether the eight bytes from pos on, which the line must hold, are all
+// digits. All eight are tested at once: each byte has the high half 3, and
+// keeps it when 6 is added (its low half is at most 9); no carry crosses a
+// byte. Time stamps are tested for every line of a log.
+inline bool EightDigitsAt(std::string_view line, size_t pos) {
+  uint64_t bytes;
+  std::memcpy(&bytes, line.data() + pos, 8);
+  constexpr uint64_t kHighHalves = 0xF0F0F0F0F0F0F0F0ull, kThrees = 0x3030303030303030ull;
+  return (bytes & kHighHalves) == kThrees && ((bytes + 0x0606060606060606ull) & kHighHalves) == kThrees;
+}
 
 // Characters 1-8: the day as yyyymmdd.
 std::string_view DayKey(std::string_view line);

@@ -115,17 +115,38 @@ std::string CounterTotal(const std::string& total) {
          "&nbsp;&nbsp;</td></tr></table>\n";
 }
 
+// The counter table of the default view for the site's counter file.
+std::string StoredCountsTable() {
+  return Page(kCounterHead + CounterRow("Alpha", "", "2") + CounterRow("beta", "", "3") +
+              CounterRow("home", "/index.htm", "12") + CounterRow("news", "", "0") +
+              CounterRow("page1", "/ten.htm", "4") + CounterRow("zeta", "", "1") + CounterTotal("22"));
+}
+
 TEST_F(ReportSite, DefaultViewCountsThenHourlyStatsOfYesterdayAndToday) {
-  const std::string counter_table =
-      Page(kCounterHead + CounterRow("Alpha", "", "2") + CounterRow("beta", "", "3") +
-           CounterRow("home", "/index.htm", "12") + CounterRow("news", "", "0") +
-           CounterRow("page1", "/ten.htm", "4") + CounterRow("zeta", "", "1") + CounterTotal("22"));
+  const std::string counter_table = StoredCountsTable();
   // Three lines at 14:30:05 today differ at most in letter case: one visit.
   // The hour 24 is counted nowhere that shows.
   const std::string expected = counter_table + HourlyTable({{0, {1, 0}}, {9, {0, 1}}, {14, {0, 1}}, {23, {1, 0}}});
   EXPECT_EQ(Body(""), expected);
   EXPECT_EQ(Body("reqtype=daystat&day="), expected);
   EXPECT_EQ(Body("reqtype=VIEWLOG"), expected);
+}
+
+// Lines with bytes other than printable ASCII among the plain ones: an
+// accented page name (Latin-1) is a page of its own, its capital form the
+// same visit; an ignorable control byte leaves a line equal to its plain
+// twin.
+TEST_F(ReportSite, HourlyStatsWithLinesOfOtherBytesCountEachVisitOnce) {
+  site.Put("counter.log", Page("{Y}000500 home;10.0.0.2;\n"
+                               "{T}090000 home;10.0.0.1;\n"
+                               "{T}101500 caf\xE9;10.0.0.3;\n"
+                               "{T}101500 CAF\xC9;10.0.0.3;\n"
+                               "{T}101500 cafe;10.0.0.3;\n"
+                               "{T}111500 home;10.0.0.4;\x01\n"
+                               "{T}111500 HOME;10.0.0.4;\n"
+                               "{T}121500 home;10.0.0.5;\n"));
+  EXPECT_EQ(Body(""), StoredCountsTable() +
+                          HourlyTable({{0, {1, 0}}, {9, {0, 1}}, {10, {0, 2}}, {11, {0, 1}}, {12, {0, 1}}}));
 }
 
 TEST_F(ReportSite, DayViewCountsEveryVisitOfTheDayByExactReference) {
