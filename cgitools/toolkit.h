@@ -44,6 +44,13 @@ struct Toolkit {
   platform::Output* Out = nullptr;     // where pages go
 };
 
+// A toolkit for a program whose error page ends with contact.
+inline Toolkit NewToolkit(ContactLink contact) {
+  Toolkit cgi;
+  cgi.Contact = contact;
+  return cgi;
+}
+
 // The value of an environment variable, name matched ignoring case; empty
 // when unset.
 std::string GetEnvVar(std::string_view name);

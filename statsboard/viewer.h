@@ -22,7 +22,7 @@ inline constexpr cgitools::ContactLink kContactLink = {
     "\r\n>Contact us</a>, if the problem persists.<br>"};
 
 struct Viewer {
-  cgitools::Toolkit cgi{.Contact = kContactLink};
+  cgitools::Toolkit cgi = cgitools::NewToolkit(kContactLink);
   std::time_t Now = 0;  // the moment that "today" and "yesterday" are taken from
   std::string ScriptDir;
   std::string RequestData;

@@ -36,7 +36,7 @@ struct TagFields {
 };
 
 struct Builder {
-  cgitools::Toolkit cgi{.Contact = kContactLink};
+  cgitools::Toolkit cgi = cgitools::NewToolkit(kContactLink);
   BuildConfig Config;
   // Installed TrueType face names, kept as a sorted line list
   // (platform::SortUnique).
