@@ -1,131 +1,11 @@
 #include "counter/image.h"
 
-#include <algorithm>
-#include <cctype>
-#include <cmath>
-#include <cstdlib>
-#include <optional>
 #include <sstream>
 
+#include "counter/image_layout.h"
+#include "counter/image_look.h"
+
 namespace counter {
-
-namespace {
-
-// One look of the counter. Style 0 fills one in from the request.
-struct Look {
-  std::string family;  // a CSS font-family list
-  int font_px = 21;
-  std::string text_color = "#000000";
-  std::string background = "#ffffff";
-  std::string frame_color = "#000000";
-  int frame = 0;        // frame width in pixels
-  bool bold = false;
-  enum Align { kLeft, kCenter, kRight } align = kRight;
-  bool cells = false;   // each character in a box of its own
-};
-
-// The fixed looks of the styles 1, 2, 3, ... (style n uses entry (n-1) mod 3).
-Look FixedLook(int index) {
-  Look look;
-  switch (index) {
-    case 0:  // LED display: green on black
-      look.family = "'DejaVu Sans Mono', monospace";
-      look.text_color = "#33ff33";
-      look.background = "#000000";
-      look.bold = true;
-      look.align = Look::kCenter;
-      break;
-    case 1:  // odometer: white figures in black wheels
-      look.family = "'DejaVu Sans Mono', monospace";
-      look.text_color = "#ffffff";
-      look.background = "#202020";
-      look.frame_color = "#808080";
-      look.frame = 1;
-      look.bold = true;
-      look.align = Look::kCenter;
-      look.cells = true;
-      break;
-    default:  // ticket: gold on navy with a gold frame
-      look.family = "'DejaVu Serif', serif";
-      look.text_color = "#ffd700";
-      look.background = "#000080";
-      look.frame_color = "#ffd700";
-      look.frame = 2;
-      look.align = Look::kCenter;
-      break;
-  }
-  return look;
-}
-
-// A whole number within [low, high], or nothing.
-std::optional<int> NumberIn(std::string_view text, int low, int high) {
-  if (text.empty() || text.size() > 9) return std::nullopt;
-  int value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  if (value < low || value > high) return std::nullopt;
-  return value;
-}
-
-constexpr int kMinCells = 4;
-
-bool IsHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
-// "#rgb" or "#rrggbb" (the "#" may be left out), or a colour name of
-// letters; anything else gives nothing.
-std::optional<std::string> Colour(std::string_view text) {
-  std::string_view hex = !text.empty() && text[0] == '#' ? text.substr(1) : text;
-  if ((hex.size() == 3 || hex.size() == 6) && std::all_of(hex.begin(), hex.end(), IsHex)) {
-    std::string colour = "#";
-    colour += Lower(hex);
-    return colour;
-  }
-  if (!text.empty() && text.size() <= 20 && std::all_of(text.begin(), text.end(), IsLetter))
-    return Lower(text);
-  return std::nullopt;
-}
-
-// A font name made of letters, digits, blanks, ".", "-" and "_" only.
-std::optional<std::string> FontName(std::string_view text) {
-  if (text.empty() || text.size() > 64) return std::nullopt;
-  for (char c : text)
-    if (!(IsLetter(c) || (c >= '0' && c <= '9') || c == ' ' || c == '.' || c == '-' || c == '_'))
-      return std::nullopt;
-  return std::string(text);
-}
-
-bool IsZeroStyle(std::string_view style) { return style.empty() || style == "0"; }
-
-Look LookFor(const ImageOptions& o) {
-  if (!IsZeroStyle(o.style)) {
-    std::optional<int> n = NumberIn(o.style, 1, 999);
-    return FixedLook(n ? (*n - 1) % 3 : 0);
-  }
-  Look look;
-  std::optional<std::string> face = FontName(o.face);
-  look.family = face ? "'" + *face + "', sans-serif" : "'DejaVu Sans', sans-serif";
-  look.font_px = static_cast<int>(std::lround(NumberIn(o.ptsize, 6, 72).value_or(16) * 4 / 3.0));
-  look.text_color = Colour(o.textcolor).value_or("#000000");
-  look.background = Colour(o.bgcolor).value_or("#ffffff");
-  look.frame_color = look.text_color;
-  look.frame = NumberIn(o.border, 0, 10).value_or(0);
-  look.bold = Lower(o.bold) == "on";
-  std::string align = Lower(o.align);
-  look.align = align == "left" ? Look::kLeft : align == "center" ? Look::kCenter : Look::kRight;
-  return look;
-}
-
-}  // namespace
 
 std::string XmlEscape(std::string_view text) {
   std::string out;
@@ -142,62 +22,39 @@ std::string XmlEscape(std::string_view text) {
   return out;
 }
 
-std::string PaddedCount(std::string_view count, const ImageOptions& options) {
-  char lead = '0';
-  if (!options.leadingchar.empty() && options.leadingchar[0] >= 0x20 && options.leadingchar[0] < 0x7F)
-    lead = options.leadingchar[0];
-  size_t width = static_cast<size_t>(NumberIn(options.charlength, 0, kMaxDigits).value_or(0));
-  std::string shown(count);
-  if (shown.size() < width) shown.insert(0, width - shown.size(), lead);
-  return shown;
-}
-
 std::string RenderCounterImage(std::string_view shown, const ImageOptions& options) {
   const Look look = LookFor(options);
   const std::string text = PaddedCount(shown, options);
-  // Figures of common faces are about 0.62 em wide; the box leaves room
-  // around them and the frame inside it.
-  const int n = static_cast<int>(text.size());
-  const int cell = static_cast<int>(std::ceil(look.font_px * 0.62));
-  const int pad = std::max(2, look.font_px / 4);
-  const int gap = look.cells ? 2 : 0;
-  const int drawn = n * cell + (n > 0 ? (n - 1) * gap : 0);
-  // A few cells at least, so that a short count shows its alignment.
-  const int width = std::max(drawn, kMinCells * cell) + 2 * (pad + look.frame);
-  const int height = static_cast<int>(std::ceil(look.font_px * 1.25)) + 2 * look.frame;
-  const int baseline = look.frame + static_cast<int>(std::lround(look.font_px * 0.98));
+  const ImageLayout layout = LayOutImage(look, static_cast<int>(text.size()));
 
   std::ostringstream svg;
-  svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
-      << "\" viewBox=\"0 0 " << width << ' ' << height << "\">\n";
-  svg << "<rect x=\"0\" y=\"0\" width=\"" << width << "\" height=\"" << height << "\" fill=\""
-      << look.background << "\"/>\n";
+  svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << layout.width << "\" height=\""
+      << layout.height << "\" viewBox=\"0 0 " << layout.width << ' ' << layout.height << "\">\n";
+  svg << "<rect x=\"0\" y=\"0\" width=\"" << layout.width << "\" height=\"" << layout.height
+      << "\" fill=\"" << look.background << "\"/>\n";
   if (look.frame > 0) {
     double half = look.frame / 2.0;
-    svg << "<rect x=\"" << half << "\" y=\"" << half << "\" width=\"" << width - look.frame
-        << "\" height=\"" << height - look.frame << "\" fill=\"none\" stroke=\"" << look.frame_color
-        << "\" stroke-width=\"" << look.frame << "\"/>\n";
+    svg << "<rect x=\"" << half << "\" y=\"" << half << "\" width=\"" << layout.width - look.frame
+        << "\" height=\"" << layout.height - look.frame << "\" fill=\"none\" stroke=\""
+        << look.frame_color << "\" stroke-width=\"" << look.frame << "\"/>\n";
   }
   const std::string font = " font-family=\"" + look.family + "\" font-size=\"" +
                            std::to_string(look.font_px) + "\" font-weight=\"" +
                            (look.bold ? "bold" : "normal") + "\" fill=\"" + look.text_color + "\"";
   if (look.cells) {
-    for (int i = 0; i < n; ++i) {
-      int x = (width - drawn) / 2 + i * (cell + gap);
-      svg << "<rect x=\"" << x << "\" y=\"" << look.frame + 1 << "\" width=\"" << cell
-          << "\" height=\"" << height - 2 * look.frame - 2 << "\" fill=\"#000000\"/>\n";
-      svg << "<text x=\"" << x + cell / 2.0 << "\" y=\"" << baseline << "\" text-anchor=\"middle\""
-          << font << ">" << XmlEscape(text.substr(static_cast<size_t>(i), 1)) << "</text>\n";
+    for (size_t i = 0; i < layout.cells.size(); ++i) {
+      const CellBox& box = layout.cells[i];
+      svg << "<rect x=\"" << box.x << "\" y=\"" << box.y << "\" width=\"" << box.width
+          << "\" height=\"" << box.height << "\" fill=\"#000000\"/>\n";
+      svg << "<text x=\"" << box.x + box.width / 2.0 << "\" y=\"" << layout.baseline
+          << "\" text-anchor=\"middle\"" << font << ">" << XmlEscape(text.substr(i, 1)) << "</text>\n";
     }
   } else {
-    int x = look.align == Look::kLeft     ? look.frame + pad
-            : look.align == Look::kCenter ? width / 2
-                                          : width - look.frame - pad;
     const char* anchor = look.align == Look::kLeft     ? "start"
                          : look.align == Look::kCenter ? "middle"
                                                        : "end";
-    svg << "<text x=\"" << x << "\" y=\"" << baseline << "\" text-anchor=\"" << anchor
-        << "\" xml:space=\"preserve\"" << font << ">" << XmlEscape(text) << "</text>\n";
+    svg << "<text x=\"" << layout.text_x << "\" y=\"" << layout.baseline << "\" text-anchor=\""
+        << anchor << "\" xml:space=\"preserve\"" << font << ">" << XmlEscape(text) << "</text>\n";
   }
   svg << "</svg>\n";
   return svg.str();

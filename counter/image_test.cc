@@ -1,4 +1,5 @@
 #include "counter/image.h"
+#include "counter/image_look.h"
 
 #include <gtest/gtest.h>
 
