@@ -14,14 +14,14 @@ Look FixedLook(int index) {
   Look look;
   switch (index) {
     case 0:  // LED display: green on black
-      look.family = "'DejaVu Sans Mono', monospace";
+      look.family = "DejaVu Sans Mono";
       look.text_color = "#33ff33";
       look.background = "#000000";
       look.bold = true;
       look.align = Look::kCenter;
       break;
     case 1:  // odometer: white figures in black wheels
-      look.family = "'DejaVu Sans Mono', monospace";
+      look.family = "DejaVu Sans Mono";
       look.text_color = "#ffffff";
       look.background = "#202020";
       look.frame_color = "#808080";
@@ -31,7 +31,7 @@ Look FixedLook(int index) {
       look.cells = true;
       break;
     default:  // ticket: gold on navy with a gold frame
-      look.family = "'DejaVu Serif', serif";
+      look.family = "DejaVu Serif";
       look.text_color = "#ffd700";
       look.background = "#000080";
       look.frame_color = "#ffd700";
@@ -98,7 +98,7 @@ Look LookFor(const ImageOptions& o) {
   }
   Look look;
   std::optional<std::string> face = FontName(o.face);
-  look.family = face ? "'" + *face + "', sans-serif" : "'DejaVu Sans', sans-serif";
+  look.family = face.value_or(kDefaultFamily);
   look.font_px = static_cast<int>(std::lround(NumberIn(o.ptsize, 6, 72).value_or(16) * 4 / 3.0));
   look.text_color = Colour(o.textcolor).value_or("#000000");
   look.background = Colour(o.bgcolor).value_or("#ffffff");

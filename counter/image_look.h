@@ -18,7 +18,7 @@
 namespace counter {
 
 struct Look {
-  std::string family;  // a CSS font-family list
+  std::string family;  // the font family whose outlines draw the characters
   int font_px = 21;
   std::string text_color = "#000000";
   std::string background = "#ffffff";
@@ -30,6 +30,10 @@ struct Look {
 };
 
 Look LookFor(const ImageOptions& options);
+
+// The face of style 0 without a usable face option, and the face drawn
+// instead of one that is not installed.
+inline constexpr const char* kDefaultFamily = "DejaVu Sans";
 
 // The count as shown: padded on the left with the leading character up to
 // charlength characters (at most kMaxDigits). The leading character is the

@@ -56,6 +56,6 @@ int main() {
   const std::string shown = CountVisit(request);
   // Every view must reach the program, so browsers and proxies keep no copy.
   WriteAll("Content-type: image/svg+xml\r\nCache-Control: no-store\r\n\r\n" +
-           counter::RenderCounterImage(shown, request.image));
+           counter::DrawCounterImage(shown, request.image, counter::ImageFoldersFor(ProgramDirectory())));
   return 0;
 }

@@ -233,7 +233,8 @@ async function counterChecks(base, cgiDir) {
     assert.equal(image.status, 200);
     assert.equal(image.type, 'image/svg+xml');
     assert.match(image.body, /^<svg [^>]*width="\d+" height="\d+"/);
-    assert.match(image.body, />000006<\/text>/);
+    assert.match(image.body, /<title>000006<\/title>/);
+    assert.ok(!/<text|font-family/.test(image.body), 'the digits are drawn as outlines');
     assert.equal(fs.readFileSync(path.join(cgiDir, 'counter.txt'), 'latin1'), 'news=6\r\nhome=12\r\nabout=3\r\n');
     const log = fs.readFileSync(path.join(cgiDir, 'counter.log'), 'latin1');
     assert.match(log, new RegExp(`\\r\\n${TODAY}\\d{6} news;127\\.0\\.0\\.1;\\r\\n$`));
