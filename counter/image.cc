@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "counter/config.h"
+#include "counter/image_background.h"
 #include "counter/image_layout.h"
 #include "counter/image_look.h"
 #include "platform/glyph_cache.h"
@@ -81,7 +82,7 @@ platform::FaceOutlines OutlinesFor(std::string_view text, const ImageOptions& op
 }
 
 std::string RenderCounterImage(std::string_view shown, const ImageOptions& options,
-                               const platform::FaceOutlines& outlines) {
+                               const platform::FaceOutlines& outlines, const std::string& background_uri) {
   const Look look = LookFor(options);
   const std::string text = PaddedCount(shown, options);
   const ImageLayout layout = LayOutImage(look, text, outlines);
@@ -92,6 +93,9 @@ std::string RenderCounterImage(std::string_view shown, const ImageOptions& optio
   svg << "<title>" << XmlEscape(text) << "</title>\n";
   svg << "<rect x=\"0\" y=\"0\" width=\"" << layout.width << "\" height=\"" << layout.height
       << "\" fill=\"" << look.background << "\"/>\n";
+  if (!background_uri.empty())
+    svg << "<image x=\"0\" y=\"0\" width=\"" << layout.width << "\" height=\"" << layout.height
+        << "\" preserveAspectRatio=\"xMidYMid slice\" href=\"" << background_uri << "\"/>\n";
   if (look.frame > 0) {
     double half = look.frame / 2.0;
     svg << "<rect x=\"" << Number(half) << "\" y=\"" << Number(half) << "\" width=\""
@@ -117,12 +121,15 @@ ImageFolders ImageFoldersFor(const std::string& program_dir) {
   size_t slash = counter_file.rfind('/');
   ImageFolders folders;
   folders.cache = slash == std::string::npos ? "." : slash == 0 ? "/" : counter_file.substr(0, slash);
+  folders.backgrounds = program_dir + "/backgrounds";
   return folders;
 }
 
 std::string DrawCounterImage(std::string_view shown, const ImageOptions& options,
                              const ImageFolders& folders) {
-  return RenderCounterImage(shown, options, OutlinesFor(PaddedCount(shown, options), options, folders.cache));
+  const Look look = LookFor(options);
+  return RenderCounterImage(shown, options, OutlinesFor(PaddedCount(shown, options), options, folders.cache),
+                            look.picture.empty() ? "" : BackgroundDataUri(folders.backgrounds, look.picture));
 }
 
 }  // namespace counter

@@ -25,11 +25,13 @@ namespace counter {
 
 // Where drawing finds what it keeps between runs.
 struct ImageFolders {
-  std::string cache;  // glyph cache files; empty for none
+  std::string cache;        // glyph cache files; empty for none
+  std::string backgrounds;  // background pictures; empty for none
 };
 
 // The folders of the counter in program_dir: the cache goes into the
-// folder of the counter file that counter.ini names, the data folder.
+// folder of the counter file that counter.ini names, the data folder; the
+// background pictures are in "backgrounds" beside the program.
 ImageFolders ImageFoldersFor(const std::string& program_dir);
 
 // Draws `shown` with the outlines of the look's face, kept in the cache
@@ -37,9 +39,11 @@ ImageFolders ImageFoldersFor(const std::string& program_dir);
 std::string DrawCounterImage(std::string_view shown, const ImageOptions& options,
                              const ImageFolders& folders);
 
-// The whole SVG document showing `shown` with these outlines.
+// The whole SVG document showing `shown` with these outlines, on the
+// picture of background_uri (a data: URI) when it is not empty.
 std::string RenderCounterImage(std::string_view shown, const ImageOptions& options,
-                               const platform::FaceOutlines& outlines);
+                               const platform::FaceOutlines& outlines,
+                               const std::string& background_uri = "");
 
 // The outlines for text in the look of options: from the cache in
 // cache_folder when it is valid, else from the font, then cached.

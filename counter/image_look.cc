@@ -1,5 +1,7 @@
 #include "counter/image_look.h"
 
+#include "counter/image_background.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -9,18 +11,18 @@ namespace counter {
 
 namespace {
 
-// The fixed looks of the styles 1, 2, 3, ... (style n uses entry (n-1) mod 3).
-Look FixedLook(int index) {
+// The fixed looks of the styles 1, 2 and 3.
+Look FixedLook(char style) {
   Look look;
-  switch (index) {
-    case 0:  // LED display: green on black
+  switch (style) {
+    case '1':  // LED display: green on black
       look.family = "DejaVu Sans Mono";
       look.text_color = "#33ff33";
       look.background = "#000000";
       look.bold = true;
       look.align = Look::kCenter;
       break;
-    case 1:  // odometer: white figures in black wheels
+    case '2':  // odometer: white figures in black wheels
       look.family = "DejaVu Sans Mono";
       look.text_color = "#ffffff";
       look.background = "#202020";
@@ -87,15 +89,12 @@ std::optional<std::string> FontName(std::string_view text) {
   return std::string(text);
 }
 
-bool IsZeroStyle(std::string_view style) { return style.empty() || style == "0"; }
+bool IsFixedStyle(std::string_view style) { return style == "1" || style == "2" || style == "3"; }
 
 }  // namespace
 
 Look LookFor(const ImageOptions& o) {
-  if (!IsZeroStyle(o.style)) {
-    std::optional<int> n = NumberIn(o.style, 1, 999);
-    return FixedLook(n ? (*n - 1) % 3 : 0);
-  }
+  if (IsFixedStyle(o.style)) return FixedLook(o.style[0]);
   Look look;
   std::optional<std::string> face = FontName(o.face);
   look.family = face.value_or(kDefaultFamily);
@@ -107,6 +106,7 @@ Look LookFor(const ImageOptions& o) {
   look.bold = Lower(o.bold) == "on";
   std::string align = Lower(o.align);
   look.align = align == "left" ? Look::kLeft : align == "center" ? Look::kCenter : Look::kRight;
+  if (BackgroundMediaType(o.bmp)) look.picture = o.bmp;
   return look;
 }
 

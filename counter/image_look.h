@@ -2,8 +2,10 @@
 //
 // Style "0" (or no style) takes the builder's options: face, ptsize,
 // textcolor, bgcolor, bold ("on"), align (left, center, right) and border
-// (a frame this many pixels wide). A non-zero style picks one of a few
-// fixed looks instead. charlength and leadingchar apply to every style.
+// (a frame this many pixels wide) and bmp (a background picture, see
+// image_background.h). Style 1, 2 or 3 picks one of three fixed looks
+// instead. Any other style value is not one of ours and is drawn as style
+// 0. charlength and leadingchar apply to every style.
 //
 // Every option value comes from a URL anyone can write, so each is checked
 // against what it may be (a number in range, a colour, a font name of plain
@@ -27,6 +29,7 @@ struct Look {
   bool bold = false;
   enum Align { kLeft, kCenter, kRight } align = kRight;
   bool cells = false;  // each character in a box of its own
+  std::string picture;  // file name of the background picture, or empty
 };
 
 Look LookFor(const ImageOptions& options);

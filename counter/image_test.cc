@@ -56,7 +56,7 @@ std::string Title(const std::string& svg) {
 // is quoted without a quote inside, nothing is left to be drawn in a font,
 // and the document closes once.
 void ExpectOnlyOwnMarkup(const std::string& svg, const std::string& context) {
-  std::regex tag("<(/?)(svg|title|rect|g|path)((?: [A-Za-z:-]+=\"[^\"<>]*\")*)(/?)>");
+  std::regex tag("<(/?)(svg|title|rect|image|g|path)((?: [A-Za-z:-]+=\"[^\"<>]*\")*)(/?)>");
   std::string rest = std::regex_replace(svg, tag, "");
   EXPECT_EQ(rest.find('<'), std::string::npos) << context << "\n" << svg;
   EXPECT_EQ(rest.find('>'), std::string::npos) << context << "\n" << svg;
@@ -201,16 +201,18 @@ TEST(RenderCounterImage, NonZeroStylesPickFixedLooks) {
     looks.insert(svg);
   }
   EXPECT_EQ(looks.size(), 3u);
-  // Styles past the last wrap around; text that is no number gets the first.
-  ImageOptions four = plain, one = plain, word = plain, blank = plain, zero_zero = plain;
-  four.style = "4";
-  one.style = "1";
-  word.style = "fancy";
-  zero_zero.style = "00";
-  EXPECT_EQ(Render("12", four), Render("12", one));
-  EXPECT_EQ(Render("12", word), Render("12", one));
-  EXPECT_EQ(Render("12", zero_zero), Render("12", one));
-  EXPECT_EQ(Render("12", blank), zero);
+}
+
+TEST(RenderCounterImage, StylesThatAreNotOursAreDrawnAsStyleZero) {
+  ImageOptions plain;
+  plain.face = "Courier";
+  plain.textcolor = "#123456";
+  const std::string zero = Render("12", plain);
+  for (const char* style : {"", "0", "4", "00", " 1", "1 ", "fancy", "-1", "999"}) {
+    ImageOptions o = plain;
+    o.style = style;
+    EXPECT_EQ(Render("12", o), zero) << style;
+  }
 }
 
 // Drawing from real fonts, pinned by FONTCONFIG_FILE to copies of two
@@ -252,7 +254,7 @@ struct PinnedFonts : ::testing::Test {
     ImageOptions o;
     o.face = face;
     o.charlength = "3";
-    return DrawCounterImage("42", o, {cache});
+    return DrawCounterImage("42", o, {cache, ""});
   }
   std::vector<fs::path> CacheFiles() {
     std::vector<fs::path> files;
@@ -315,9 +317,9 @@ TEST_F(PinnedFonts, EachFaceBoldnessAndSizeHasItsOwnCacheFile) {
         o.face = face;
         o.bold = bold;
         o.ptsize = ptsize;
-        const std::string uncached = DrawCounterImage("7", o, {""});
-        EXPECT_EQ(DrawCounterImage("7", o, {cache}), uncached);
-        EXPECT_EQ(DrawCounterImage("7", o, {cache}), uncached) << face << bold << ptsize;
+        const std::string uncached = DrawCounterImage("7", o, {"", ""});
+        EXPECT_EQ(DrawCounterImage("7", o, {cache, ""}), uncached);
+        EXPECT_EQ(DrawCounterImage("7", o, {cache, ""}), uncached) << face << bold << ptsize;
       }
   EXPECT_EQ(CacheFiles().size(), 8u);
 }

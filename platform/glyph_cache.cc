@@ -1,5 +1,7 @@
 #include "platform/glyph_cache.h"
 
+#include "platform/bounded_file.h"
+
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -55,27 +57,6 @@ std::string NumberText(double value) {
   char text[32];
   int n = std::snprintf(text, sizeof text, "%.4f", value);
   return std::string(text, static_cast<size_t>(n));
-}
-
-bool ReadWhole(const std::string& path, std::string* text) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat info;
-  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-            static_cast<size_t>(info.st_size) <= kMaxCacheBytes;
-  if (ok) {
-    text->resize(static_cast<size_t>(info.st_size));
-    size_t done = 0;
-    while (done < text->size()) {
-      ssize_t n = ::read(fd, text->data() + done, text->size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      done += static_cast<size_t>(n);
-    }
-    text->resize(done);
-  }
-  ::close(fd);
-  return ok;
 }
 
 }  // namespace
@@ -172,7 +153,7 @@ bool ReadGlyphCache(const std::string& path, const GlyphCacheKey& key, std::stri
   std::string text;
   CachedFace parsed;
   FileStamp now;
-  if (!ReadWhole(path, &text) || !ParseGlyphCache(text, key, characters, &parsed) ||
+  if (!ReadBoundedFile(path, kMaxCacheBytes, &text) || !ParseGlyphCache(text, key, characters, &parsed) ||
       !StampOf(parsed.face.file, &now) || !(now == parsed.stamp))
     return false;
   *cached = std::move(parsed);
