@@ -18,6 +18,7 @@ constexpr std::string_view kHeader = "hitcounter glyphs 1";
 // Bigger than any honest cache file (twenty-odd glyphs); keeps a damaged
 // or planted file from costing memory.
 constexpr size_t kMaxCacheBytes = 1 << 20;
+constexpr double kMaxPixels = 10000;
 
 // Only these characters make up the path data the cache hands out, which
 // goes unescaped into an SVG attribute.
@@ -55,9 +56,13 @@ std::string Hex64(uint64_t value) {
 
 std::string NumberText(double value) {
   char text[32];
-  int n = std::snprintf(text, sizeof text, "%.4f", value);
-  return std::string(text, static_cast<size_t>(n));
+  std::snprintf(text, sizeof text, "%.4f", value);
+  return text;
 }
+
+// Glyph sizes in pixels stay far inside this; a file saying otherwise is
+// damaged.
+bool IsPlausibleSize(double value) { return value >= -kMaxPixels && value <= kMaxPixels; }
 
 }  // namespace
 
@@ -125,7 +130,7 @@ bool ParseGlyphCache(std::string_view text, const GlyphCacheKey& key, std::strin
       !ParseNumber(index[0], &parsed.face.index) || style.size() != 1 || stamp.size() != 3 ||
       !ParseNumber(stamp[0], &parsed.stamp.seconds) || !ParseNumber(stamp[1], &parsed.stamp.nanoseconds) ||
       !ParseNumber(stamp[2], &parsed.stamp.size) || embolden.size() != 1 || top.size() != 1 ||
-      !ParseNumber(top[0], &parsed.outlines.top))
+      !ParseNumber(top[0], &parsed.outlines.top) || !IsPlausibleSize(parsed.outlines.top))
     return false;
   if ((style[0] != "0" && style[0] != "1") || (embolden[0] != "0" && embolden[0] != "1")) return false;
   parsed.face.file = std::string(file[0]);
@@ -136,7 +141,7 @@ bool ParseGlyphCache(std::string_view text, const GlyphCacheKey& key, std::strin
     GlyphOutline outline;
     int code = -1;
     if (glyph.size() != 3 || !ParseNumber(glyph[0], &code) || code < 0 || code > 255 ||
-        !ParseNumber(glyph[1], &outline.advance) || !IsPathData(glyph[2]))
+        !ParseNumber(glyph[1], &outline.advance) || !IsPlausibleSize(outline.advance) || !IsPathData(glyph[2]))
       return false;
     outline.character = static_cast<char>(code);
     outline.path = std::string(glyph[2]);

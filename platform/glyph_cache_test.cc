@@ -103,6 +103,20 @@ TEST_F(GlyphCache, PathDataThatCouldAddMarkupIsRefused) {
   }
 }
 
+TEST_F(GlyphCache, SizesNoGlyphCanHaveAreRefused) {
+  const std::string text = FormatGlyphCache(key, cached);
+  const std::string advance = "\t48\t";  // the glyph of "0"
+  // The text with the value that starts at `at` and ends at `end` replaced.
+  auto with = [&text](size_t at, char end, const std::string& value) {
+    return text.substr(0, at) + value + text.substr(text.find(end, at));
+  };
+  for (const std::string size : {"1e300", "-1e300", "inf", "nan", "20000"}) {
+    CachedFace read;
+    EXPECT_FALSE(ParseGlyphCache(with(text.find(advance) + advance.size(), '\t', size), key, "0", &read)) << size;
+    EXPECT_FALSE(ParseGlyphCache(with(text.find("\ntop\t") + 5, '\n', size), key, "0", &read)) << size;
+  }
+}
+
 TEST_F(GlyphCache, ALinkOrAMissingFolderIsNoCache) {
   const std::string path = GlyphCachePath(dir.string(), key);
   const std::string elsewhere = (dir / "elsewhere").string();
