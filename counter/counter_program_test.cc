@@ -27,7 +27,7 @@ const std::string kHeader = "Content-type: image/svg+xml\r\nCache-Control: no-st
 
 std::string Shown(const std::string& page) {
   std::smatch m;
-  return std::regex_search(page, m, std::regex("<text[^>]*>([^<]*)</text>")) ? std::string(m[1]) : "";
+  return std::regex_search(page, m, std::regex("<title>([^<]*)</title>")) ? std::string(m[1]) : "";
 }
 
 testsupport::CgiResult Visit(const Site& site, const std::string& query) {

@@ -1,128 +1,37 @@
 #include "counter/image.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <cstdlib>
-#include <optional>
+#include <cstdio>
 #include <sstream>
+
+#include "counter/config.h"
+#include "counter/image_background.h"
+#include "counter/image_layout.h"
+#include "counter/image_look.h"
+#include "platform/glyph_cache.h"
 
 namespace counter {
 
 namespace {
 
-// One look of the counter. Style 0 fills one in from the request.
-struct Look {
-  std::string family;  // a CSS font-family list
-  int font_px = 21;
-  std::string text_color = "#000000";
-  std::string background = "#ffffff";
-  std::string frame_color = "#000000";
-  int frame = 0;        // frame width in pixels
-  bool bold = false;
-  enum Align { kLeft, kCenter, kRight } align = kRight;
-  bool cells = false;   // each character in a box of its own
-};
+// The characters every cache file holds, so that the count can grow
+// without a new file: the figures and the "?" of a count that failed.
+constexpr std::string_view kAlwaysCached = "0123456789?";
 
-// The fixed looks of the styles 1, 2, 3, ... (style n uses entry (n-1) mod 3).
-Look FixedLook(int index) {
-  Look look;
-  switch (index) {
-    case 0:  // LED display: green on black
-      look.family = "'DejaVu Sans Mono', monospace";
-      look.text_color = "#33ff33";
-      look.background = "#000000";
-      look.bold = true;
-      look.align = Look::kCenter;
-      break;
-    case 1:  // odometer: white figures in black wheels
-      look.family = "'DejaVu Sans Mono', monospace";
-      look.text_color = "#ffffff";
-      look.background = "#202020";
-      look.frame_color = "#808080";
-      look.frame = 1;
-      look.bold = true;
-      look.align = Look::kCenter;
-      look.cells = true;
-      break;
-    default:  // ticket: gold on navy with a gold frame
-      look.family = "'DejaVu Serif', serif";
-      look.text_color = "#ffd700";
-      look.background = "#000080";
-      look.frame_color = "#ffd700";
-      look.frame = 2;
-      look.align = Look::kCenter;
-      break;
-  }
-  return look;
+// A coordinate with at most two decimals and no trailing zeros.
+std::string Number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", std::round(value * 100) / 100 + 0.0);
+  std::string out = text;
+  out.erase(out.find_last_not_of('0') + 1);
+  if (out.back() == '.') out.pop_back();
+  return out == "-0" ? "0" : out;
 }
 
-// A whole number within [low, high], or nothing.
-std::optional<int> NumberIn(std::string_view text, int low, int high) {
-  if (text.empty() || text.size() > 9) return std::nullopt;
-  int value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  if (value < low || value > high) return std::nullopt;
-  return value;
-}
-
-constexpr int kMinCells = 4;
-
-bool IsHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
-// "#rgb" or "#rrggbb" (the "#" may be left out), or a colour name of
-// letters; anything else gives nothing.
-std::optional<std::string> Colour(std::string_view text) {
-  std::string_view hex = !text.empty() && text[0] == '#' ? text.substr(1) : text;
-  if ((hex.size() == 3 || hex.size() == 6) && std::all_of(hex.begin(), hex.end(), IsHex)) {
-    std::string colour = "#";
-    colour += Lower(hex);
-    return colour;
-  }
-  if (!text.empty() && text.size() <= 20 && std::all_of(text.begin(), text.end(), IsLetter))
-    return Lower(text);
-  return std::nullopt;
-}
-
-// A font name made of letters, digits, blanks, ".", "-" and "_" only.
-std::optional<std::string> FontName(std::string_view text) {
-  if (text.empty() || text.size() > 64) return std::nullopt;
-  for (char c : text)
-    if (!(IsLetter(c) || (c >= '0' && c <= '9') || c == ' ' || c == '.' || c == '-' || c == '_'))
-      return std::nullopt;
-  return std::string(text);
-}
-
-bool IsZeroStyle(std::string_view style) { return style.empty() || style == "0"; }
-
-Look LookFor(const ImageOptions& o) {
-  if (!IsZeroStyle(o.style)) {
-    std::optional<int> n = NumberIn(o.style, 1, 999);
-    return FixedLook(n ? (*n - 1) % 3 : 0);
-  }
-  Look look;
-  std::optional<std::string> face = FontName(o.face);
-  look.family = face ? "'" + *face + "', sans-serif" : "'DejaVu Sans', sans-serif";
-  look.font_px = static_cast<int>(std::lround(NumberIn(o.ptsize, 6, 72).value_or(16) * 4 / 3.0));
-  look.text_color = Colour(o.textcolor).value_or("#000000");
-  look.background = Colour(o.bgcolor).value_or("#ffffff");
-  look.frame_color = look.text_color;
-  look.frame = NumberIn(o.border, 0, 10).value_or(0);
-  look.bold = Lower(o.bold) == "on";
-  std::string align = Lower(o.align);
-  look.align = align == "left" ? Look::kLeft : align == "center" ? Look::kCenter : Look::kRight;
-  return look;
+// Adds each character of more that all lacks.
+void AddMissing(std::string& all, std::string_view more) {
+  for (char c : more)
+    if (all.find(c) == std::string::npos) all += c;
 }
 
 }  // namespace
@@ -142,65 +51,85 @@ std::string XmlEscape(std::string_view text) {
   return out;
 }
 
-std::string PaddedCount(std::string_view count, const ImageOptions& options) {
-  char lead = '0';
-  if (!options.leadingchar.empty() && options.leadingchar[0] >= 0x20 && options.leadingchar[0] < 0x7F)
-    lead = options.leadingchar[0];
-  size_t width = static_cast<size_t>(NumberIn(options.charlength, 0, kMaxDigits).value_or(0));
-  std::string shown(count);
-  if (shown.size() < width) shown.insert(0, width - shown.size(), lead);
-  return shown;
+platform::FaceOutlines OutlinesFor(std::string_view text, const ImageOptions& options,
+                                   const std::string& cache_folder) {
+  const Look look = LookFor(options);
+  const platform::GlyphCacheKey key{look.family, look.bold, look.font_px};
+  std::string characters(kAlwaysCached);
+  AddMissing(characters, text);
+  const std::string path = cache_folder.empty() ? "" : platform::GlyphCachePath(cache_folder, key);
+  platform::CachedFace cached;
+  if (!path.empty() && platform::ReadGlyphCache(path, key, "", &cached)) {
+    bool complete = true;
+    for (char c : characters) complete = complete && platform::FindGlyph(cached.outlines, c);
+    if (complete) return cached.outlines;
+    // Keep what the file had, so that two leading characters do not take
+    // turns in it.
+    for (const platform::GlyphOutline& glyph : cached.outlines.glyphs)
+      AddMissing(characters, std::string_view(&glyph.character, 1));
+  }
+  platform::CachedFace fresh;
+  if (!platform::FindFontFace(look.family, look.bold, &fresh.face) &&
+      !platform::FindFontFace(kDefaultFamily, look.bold, &fresh.face))
+    return {};  // no font at all: the image keeps its size and shows no characters
+  fresh.embolden = look.bold && !fresh.face.bold_style;
+  std::string err;
+  if (!platform::StampOf(fresh.face.file, &fresh.stamp) ||
+      !platform::LoadGlyphOutlines(fresh.face, look.font_px, fresh.embolden, characters, &fresh.outlines, &err))
+    return {};
+  if (!path.empty()) platform::WriteGlyphCache(path, key, fresh);
+  return fresh.outlines;
 }
 
-std::string RenderCounterImage(std::string_view shown, const ImageOptions& options) {
+std::string RenderCounterImage(std::string_view shown, const ImageOptions& options,
+                               const platform::FaceOutlines& outlines, const std::string& background_uri) {
   const Look look = LookFor(options);
   const std::string text = PaddedCount(shown, options);
-  // Figures of common faces are about 0.62 em wide; the box leaves room
-  // around them and the frame inside it.
-  const int n = static_cast<int>(text.size());
-  const int cell = static_cast<int>(std::ceil(look.font_px * 0.62));
-  const int pad = std::max(2, look.font_px / 4);
-  const int gap = look.cells ? 2 : 0;
-  const int drawn = n * cell + (n > 0 ? (n - 1) * gap : 0);
-  // A few cells at least, so that a short count shows its alignment.
-  const int width = std::max(drawn, kMinCells * cell) + 2 * (pad + look.frame);
-  const int height = static_cast<int>(std::ceil(look.font_px * 1.25)) + 2 * look.frame;
-  const int baseline = look.frame + static_cast<int>(std::lround(look.font_px * 0.98));
+  const ImageLayout layout = LayOutImage(look, text, outlines);
 
   std::ostringstream svg;
-  svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
-      << "\" viewBox=\"0 0 " << width << ' ' << height << "\">\n";
-  svg << "<rect x=\"0\" y=\"0\" width=\"" << width << "\" height=\"" << height << "\" fill=\""
-      << look.background << "\"/>\n";
+  svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << layout.width << "\" height=\""
+      << layout.height << "\" viewBox=\"0 0 " << layout.width << ' ' << layout.height << "\">\n";
+  svg << "<title>" << XmlEscape(text) << "</title>\n";
+  svg << "<rect x=\"0\" y=\"0\" width=\"" << layout.width << "\" height=\"" << layout.height
+      << "\" fill=\"" << look.background << "\"/>\n";
+  if (!background_uri.empty())
+    svg << "<image x=\"0\" y=\"0\" width=\"" << layout.width << "\" height=\"" << layout.height
+        << "\" preserveAspectRatio=\"xMidYMid slice\" href=\"" << background_uri << "\"/>\n";
   if (look.frame > 0) {
     double half = look.frame / 2.0;
-    svg << "<rect x=\"" << half << "\" y=\"" << half << "\" width=\"" << width - look.frame
-        << "\" height=\"" << height - look.frame << "\" fill=\"none\" stroke=\"" << look.frame_color
-        << "\" stroke-width=\"" << look.frame << "\"/>\n";
+    svg << "<rect x=\"" << Number(half) << "\" y=\"" << Number(half) << "\" width=\""
+        << layout.width - look.frame << "\" height=\"" << layout.height - look.frame
+        << "\" fill=\"none\" stroke=\"" << look.frame_color << "\" stroke-width=\"" << look.frame << "\"/>\n";
   }
-  const std::string font = " font-family=\"" + look.family + "\" font-size=\"" +
-                           std::to_string(look.font_px) + "\" font-weight=\"" +
-                           (look.bold ? "bold" : "normal") + "\" fill=\"" + look.text_color + "\"";
-  if (look.cells) {
-    for (int i = 0; i < n; ++i) {
-      int x = (width - drawn) / 2 + i * (cell + gap);
-      svg << "<rect x=\"" << x << "\" y=\"" << look.frame + 1 << "\" width=\"" << cell
-          << "\" height=\"" << height - 2 * look.frame - 2 << "\" fill=\"#000000\"/>\n";
-      svg << "<text x=\"" << x + cell / 2.0 << "\" y=\"" << baseline << "\" text-anchor=\"middle\""
-          << font << ">" << XmlEscape(text.substr(static_cast<size_t>(i), 1)) << "</text>\n";
-    }
-  } else {
-    int x = look.align == Look::kLeft     ? look.frame + pad
-            : look.align == Look::kCenter ? width / 2
-                                          : width - look.frame - pad;
-    const char* anchor = look.align == Look::kLeft     ? "start"
-                         : look.align == Look::kCenter ? "middle"
-                                                       : "end";
-    svg << "<text x=\"" << x << "\" y=\"" << baseline << "\" text-anchor=\"" << anchor
-        << "\" xml:space=\"preserve\"" << font << ">" << XmlEscape(text) << "</text>\n";
+  for (const CellBox& box : layout.cells)
+    svg << "<rect x=\"" << box.x << "\" y=\"" << box.y << "\" width=\"" << box.width << "\" height=\""
+        << box.height << "\" fill=\"#000000\"/>\n";
+  svg << "<g fill=\"" << look.text_color << "\">\n";
+  for (const GlyphPlace& place : layout.glyphs) {
+    const platform::GlyphOutline* glyph = platform::FindGlyph(outlines, place.character);
+    if (!glyph || glyph->path.empty()) continue;
+    svg << "<path transform=\"translate(" << Number(place.x) << ' ' << Number(layout.baseline) << ")\" d=\""
+        << glyph->path << "\"/>\n";
   }
-  svg << "</svg>\n";
+  svg << "</g>\n</svg>\n";
   return svg.str();
+}
+
+ImageFolders ImageFoldersFor(const std::string& program_dir) {
+  const std::string counter_file = ReadCounterConfig(program_dir).stat_path;
+  size_t slash = counter_file.rfind('/');
+  ImageFolders folders;
+  folders.cache = slash == std::string::npos ? "." : slash == 0 ? "/" : counter_file.substr(0, slash);
+  folders.backgrounds = program_dir + "/backgrounds";
+  return folders;
+}
+
+std::string DrawCounterImage(std::string_view shown, const ImageOptions& options,
+                             const ImageFolders& folders) {
+  const Look look = LookFor(options);
+  return RenderCounterImage(shown, options, OutlinesFor(PaddedCount(shown, options), options, folders.cache),
+                            look.picture.empty() ? "" : BackgroundDataUri(folders.backgrounds, look.picture));
 }
 
 }  // namespace counter

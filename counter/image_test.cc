@@ -2,11 +2,34 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <regex>
 #include <set>
+#include <sys/stat.h>
+
+#include "counter/image_look.h"
 
 namespace counter {
 namespace {
+
+namespace fs = std::filesystem;
+
+// Stand-in outlines: every glyph 10 pixels wide, its path naming its
+// character's code, so that a test can read back what was drawn.
+platform::FaceOutlines FakeOutlines() {
+  platform::FaceOutlines outlines;
+  outlines.top = 14;
+  for (char c : std::string("0123456789?*<&")) {
+    outlines.glyphs.push_back({c, 10, "M0 0L" + std::to_string(static_cast<unsigned char>(c)) + " 0Z"});
+  }
+  return outlines;
+}
+
+std::string Render(std::string_view shown, const ImageOptions& options) {
+  return RenderCounterImage(shown, options, FakeOutlines());
+}
 
 // The attribute value of the first element with that attribute.
 std::string Attribute(const std::string& svg, const std::string& name) {
@@ -15,23 +38,31 @@ std::string Attribute(const std::string& svg, const std::string& name) {
   return m[1];
 }
 
-// The text of every <text> element, joined.
-std::string ShownText(const std::string& svg) {
-  std::string shown;
-  std::regex text("<text[^>]*>([^<]*)</text>");
-  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), text); it != std::sregex_iterator(); ++it)
-    shown += (*it)[1];
-  return shown;
+// The characters drawn, in the order of their paths.
+std::string Drawn(const std::string& svg) {
+  std::string drawn;
+  std::regex path(" d=\"M0 0L([0-9]+) 0Z\"");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), path); it != std::sregex_iterator(); ++it)
+    drawn += static_cast<char>(std::stoi((*it)[1]));
+  return drawn;
+}
+
+std::string Title(const std::string& svg) {
+  std::smatch m;
+  return std::regex_search(svg, m, std::regex("<title>([^<]*)</title>")) ? std::string(m[1]) : "<none>";
 }
 
 // Every "<" opens one of the drawing's own elements, every attribute value
-// is quoted without a quote inside, and the document closes once.
+// is quoted without a quote inside, nothing is left to be drawn in a font,
+// and the document closes once.
 void ExpectOnlyOwnMarkup(const std::string& svg, const std::string& context) {
-  std::regex tag("<(/?)(svg|rect|text)((?: [A-Za-z:-]+=\"[^\"<>]*\")*)(/?)>");
+  std::regex tag("<(/?)(svg|title|rect|image|g|path)((?: [A-Za-z:-]+=\"[^\"<>]*\")*)(/?)>");
   std::string rest = std::regex_replace(svg, tag, "");
   EXPECT_EQ(rest.find('<'), std::string::npos) << context << "\n" << svg;
   EXPECT_EQ(rest.find('>'), std::string::npos) << context << "\n" << svg;
   EXPECT_EQ(rest.find('"'), std::string::npos) << context << "\n" << svg;
+  EXPECT_EQ(svg.find("font"), std::string::npos) << context << "\n" << svg;
+  EXPECT_EQ(svg.find("<text"), std::string::npos) << context << "\n" << svg;
   EXPECT_EQ(svg.rfind("<svg ", 0), 0u) << context;
   EXPECT_EQ(svg.find("</svg>"), svg.size() - 7) << context;
 }
@@ -60,6 +91,26 @@ TEST(PaddedCount, PadsToCharlengthWithTheLeadingCharacter) {
   }
 }
 
+TEST(LookFor, TakesTheFontOptionsOfStyleZero) {
+  const struct { const char* face, *ptsize, *bold, *family; int px; bool is_bold; } cases[] = {
+      {"DejaVu Serif", "24", "On", "DejaVu Serif", 32, true},
+      {"", "", "", kDefaultFamily, 21, false},
+      {"Bad\"Face", "5", "yes", kDefaultFamily, 21, false},
+      {"Liberation Mono", "73", "off", "Liberation Mono", 21, false},
+      {"x", "6", "ON", "x", 8, true},
+  };
+  for (const auto& c : cases) {
+    ImageOptions o;
+    o.face = c.face;
+    o.ptsize = c.ptsize;
+    o.bold = c.bold;
+    const Look look = LookFor(o);
+    EXPECT_EQ(look.family, c.family) << c.face;
+    EXPECT_EQ(look.font_px, c.px) << c.ptsize;
+    EXPECT_EQ(look.bold, c.is_bold) << c.bold;
+  }
+}
+
 TEST(RenderCounterImage, HonoursTheBuildersOptions) {
   ImageOptions o;
   o.face = "DejaVu Serif";
@@ -70,56 +121,35 @@ TEST(RenderCounterImage, HonoursTheBuildersOptions) {
   o.align = "left";
   o.border = "3";
   o.charlength = "5";
-  std::string svg = RenderCounterImage("17", o);
+  std::string svg = Render("17", o);
   ExpectOnlyOwnMarkup(svg, "options");
-  EXPECT_EQ(ShownText(svg), "00017");
-  EXPECT_EQ(Attribute(svg, "font-family"), "'DejaVu Serif', sans-serif");
-  EXPECT_EQ(Attribute(svg, "font-size"), "32");
-  EXPECT_EQ(Attribute(svg, "font-weight"), "bold");
-  EXPECT_EQ(Attribute(svg, "text-anchor"), "start");
+  EXPECT_EQ(Drawn(svg), "00017");
+  EXPECT_EQ(Title(svg), "00017");
   EXPECT_NE(svg.find("fill=\"#ffff00\""), std::string::npos);
-  EXPECT_NE(svg.find("fill=\"#ff0000\""), std::string::npos);
+  EXPECT_NE(svg.find("<g fill=\"#ff0000\">"), std::string::npos);
   EXPECT_NE(svg.find("stroke-width=\"3\""), std::string::npos);
-  EXPECT_GT(std::stoi(Attribute(svg, "width")), 0);
-  EXPECT_GT(std::stoi(Attribute(svg, "height")), 0);
-}
-
-TEST(RenderCounterImage, AlignmentAndBoldFollowTheirValues) {
-  const struct { const char* align, *bold, *anchor, *weight; } cases[] = {
-      {"left", "off", "start", "normal"},
-      {"CENTER", "on", "middle", "bold"},
-      {"right", "", "end", "normal"},
-      {"", "yes", "end", "normal"},
-      {"sideways", "ON", "end", "bold"},
-  };
-  for (const auto& c : cases) {
-    ImageOptions o;
-    o.align = c.align;
-    o.bold = c.bold;
-    std::string svg = RenderCounterImage("5", o);
-    EXPECT_EQ(Attribute(svg, "text-anchor"), c.anchor) << c.align;
-    EXPECT_EQ(Attribute(svg, "font-weight"), c.weight) << c.bold;
-  }
+  EXPECT_GT(std::stoi(Attribute(svg, "width")), 50);
+  EXPECT_GT(std::stoi(Attribute(svg, "height")), 30);
 }
 
 TEST(RenderCounterImage, OutOfRangeOrMalformedValuesFallBackToDefaults) {
   ImageOptions plain;
-  const std::string defaults = RenderCounterImage("5", plain);
+  const std::string defaults = Render("5", plain);
   for (const char* ptsize : {"0", "5", "73", "12px", "-12", "99999999999"}) {
     ImageOptions o;
     o.ptsize = ptsize;
-    EXPECT_EQ(RenderCounterImage("5", o), defaults) << ptsize;
+    EXPECT_EQ(Render("5", o), defaults) << ptsize;
   }
   for (const char* colour : {"#12", "#12345g", "red blue", "url(#x)", "#ff0000;x", "rgb(1,2,3)"}) {
     ImageOptions o;
     o.textcolor = colour;
     o.bgcolor = colour;
-    EXPECT_EQ(RenderCounterImage("5", o), defaults) << colour;
+    EXPECT_EQ(Render("5", o), defaults) << colour;
   }
   for (const char* border : {"11", "-1", "x", "1.5"}) {
     ImageOptions o;
     o.border = border;
-    EXPECT_EQ(RenderCounterImage("5", o), defaults) << border;
+    EXPECT_EQ(Render("5", o), defaults) << border;
   }
 }
 
@@ -127,7 +157,7 @@ TEST(RenderCounterImage, HostileValuesNeverAddMarkup) {
   const std::string hostile[] = {
       "\"><script>alert(1)</script>",
       "' onload='alert(1)",
-      "</text><image href=x onerror=alert(1)/>",
+      "</title><image href=x onerror=alert(1)/>",
       "a&b<c>d\"e'f",
       std::string("nul\0byte", 8),
       "\r\n\r\n<html>",
@@ -141,44 +171,161 @@ TEST(RenderCounterImage, HostileValuesNeverAddMarkup) {
       if (targets[field]) *targets[field] = value;
       else shown = value;  // the shown text itself
       o.charlength = field == 1 ? value : "3";
-      ExpectOnlyOwnMarkup(RenderCounterImage(shown, o), "field " + std::to_string(field) + ": " + value);
+      ExpectOnlyOwnMarkup(Render(shown, o), "field " + std::to_string(field) + ": " + value);
     }
   }
 }
 
-TEST(RenderCounterImage, ShownTextIsEscaped) {
+TEST(RenderCounterImage, ShownTextIsEscapedInTheTitleAndDrawnAsGlyphs) {
   ImageOptions o;
   o.charlength = "4";
   o.leadingchar = "<";
-  EXPECT_EQ(ShownText(RenderCounterImage("&1", o)), "&lt;&lt;&amp;1");
+  const std::string svg = Render("&1", o);
+  EXPECT_EQ(Title(svg), "&lt;&lt;&amp;1");
+  EXPECT_EQ(Drawn(svg), "<<&1");
 }
 
 TEST(RenderCounterImage, NonZeroStylesPickFixedLooks) {
   ImageOptions plain;
   plain.face = "Courier";
-  const std::string zero = RenderCounterImage("12", plain);
+  const std::string zero = Render("12", plain);
   std::set<std::string> looks;
   for (const char* style : {"1", "2", "3"}) {
     ImageOptions o = plain;
     o.style = style;
-    std::string svg = RenderCounterImage("12", o);
+    std::string svg = Render("12", o);
     ExpectOnlyOwnMarkup(svg, style);
-    EXPECT_EQ(ShownText(svg), "12") << style;
+    EXPECT_EQ(Drawn(svg), "12") << style;
     EXPECT_NE(svg, zero) << style;
-    EXPECT_EQ(svg.find("Courier"), std::string::npos) << "a style ignores the face";
+    EXPECT_NE(LookFor(o).family, "Courier") << "a style ignores the face";
     looks.insert(svg);
   }
   EXPECT_EQ(looks.size(), 3u);
-  // Styles past the last wrap around; text that is no number gets the first.
-  ImageOptions four = plain, one = plain, word = plain, blank = plain, zero_zero = plain;
-  four.style = "4";
-  one.style = "1";
-  word.style = "fancy";
-  zero_zero.style = "00";
-  EXPECT_EQ(RenderCounterImage("12", four), RenderCounterImage("12", one));
-  EXPECT_EQ(RenderCounterImage("12", word), RenderCounterImage("12", one));
-  EXPECT_EQ(RenderCounterImage("12", zero_zero), RenderCounterImage("12", one));
-  EXPECT_EQ(RenderCounterImage("12", blank), zero);
+}
+
+TEST(RenderCounterImage, StylesThatAreNotOursAreDrawnAsStyleZero) {
+  ImageOptions plain;
+  plain.face = "Courier";
+  plain.textcolor = "#123456";
+  const std::string zero = Render("12", plain);
+  for (const char* style : {"", "0", "4", "00", " 1", "1 ", "fancy", "-1", "999"}) {
+    ImageOptions o = plain;
+    o.style = style;
+    EXPECT_EQ(Render("12", o), zero) << style;
+  }
+}
+
+// Drawing from real fonts, pinned by FONTCONFIG_FILE to copies of two
+// DejaVu faces in a folder of the test's own (copies, so that the test can
+// change a font file's change time).
+struct PinnedFonts : ::testing::Test {
+  fs::path dir;
+  std::string saved;
+  bool had_saved = false;
+
+  void SetUp() override {
+    char name[] = "/tmp/hc_counter_fonts_XXXXXX";
+    ASSERT_NE(::mkdtemp(name), nullptr);
+    dir = name;
+    fs::create_directories(dir / "fonts");
+    fs::create_directories(dir / "data");
+    for (const char* file : {"DejaVuSans.ttf", "DejaVuSerif.ttf"}) {
+      fs::path from = fs::path("/usr/share/fonts/truetype/dejavu") / file;
+      ASSERT_TRUE(fs::exists(from)) << from << " is missing: run scripts/install-deps";
+      fs::copy_file(from, dir / "fonts" / file);
+    }
+    std::ofstream(dir / "fonts.conf") << "<?xml version=\"1.0\"?>\n<fontconfig>\n"
+                                      << "<cachedir>" << (dir / "cache").string() << "</cachedir>\n"
+                                      << "<dir>" << (dir / "fonts").string() << "</dir>\n"
+                                      << "</fontconfig>\n";
+    if (const char* value = std::getenv("FONTCONFIG_FILE")) {
+      saved = value;
+      had_saved = true;
+    }
+    ::setenv("FONTCONFIG_FILE", (dir / "fonts.conf").c_str(), 1);
+  }
+  void TearDown() override {
+    if (had_saved) ::setenv("FONTCONFIG_FILE", saved.c_str(), 1);
+    else ::unsetenv("FONTCONFIG_FILE");
+    fs::remove_all(dir);
+  }
+
+  std::string Draw(const char* face, const std::string& cache = "") {
+    ImageOptions o;
+    o.face = face;
+    o.charlength = "3";
+    return DrawCounterImage("42", o, {cache, ""});
+  }
+  std::vector<fs::path> CacheFiles() {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(dir / "data")) files.push_back(entry.path());
+    return files;
+  }
+};
+
+TEST_F(PinnedFonts, TwoFacesDrawDifferentOutlinesAndNoText) {
+  const std::string sans = Draw("DejaVu Sans");
+  const std::string serif = Draw("DejaVu Serif");
+  ExpectOnlyOwnMarkup(sans, "sans");
+  ExpectOnlyOwnMarkup(serif, "serif");
+  EXPECT_EQ(Title(sans), "042");
+  const std::regex path("<path [^>]*d=\"M[^\"]+Z\"/>");
+  EXPECT_EQ(std::distance(std::sregex_iterator(sans.begin(), sans.end(), path), std::sregex_iterator()), 3);
+  EXPECT_NE(sans, serif);
+}
+
+TEST_F(PinnedFonts, AFaceThatIsNotInstalledIsDrawnInTheDefaultFace) {
+  EXPECT_EQ(Draw("Nowhere Grotesk"), Draw(kDefaultFamily));
+  EXPECT_EQ(Draw(""), Draw(kDefaultFamily));
+  EXPECT_NE(Draw("Nowhere Grotesk"), Draw("DejaVu Serif"));
+}
+
+TEST_F(PinnedFonts, OutlinesAreCachedUntilTheFontFileChanges) {
+  const std::string cache = (dir / "data").string();
+  const std::string drawn = Draw("DejaVu Serif", cache);
+  EXPECT_EQ(drawn, Draw("DejaVu Serif"));
+  std::vector<fs::path> files = CacheFiles();
+  ASSERT_EQ(files.size(), 1u);
+
+  // A planted mark in the cache file shows that the next image is drawn
+  // from it and not from the font.
+  std::string text;
+  {
+    std::ifstream in(files[0], std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  std::smatch first_path;
+  ASSERT_TRUE(std::regex_search(text, first_path, std::regex("\tM[^\n]*")));
+  text.replace(static_cast<size_t>(first_path.position(0)), first_path.length(0), "\tM0 0L1 1Z");
+  std::ofstream(files[0], std::ios::binary) << text;
+  EXPECT_NE(Draw("DejaVu Serif", cache).find("d=\"M0 0L1 1Z\""), std::string::npos);
+
+  // A new change time of the font file makes the cache stale: drawn from
+  // the font again, and the file rewritten.
+  ASSERT_EQ(::chmod((dir / "fonts" / "DejaVuSerif.ttf").c_str(), 0600), 0);
+  EXPECT_EQ(Draw("DejaVu Serif", cache), drawn);
+  EXPECT_EQ(Draw("DejaVu Serif", cache), drawn);
+  EXPECT_EQ(CacheFiles().size(), 1u);
+}
+
+TEST_F(PinnedFonts, EachFaceBoldnessAndSizeHasItsOwnCacheFile) {
+  const std::string cache = (dir / "data").string();
+  for (const char* bold : {"on", "off"})
+    for (const char* ptsize : {"10", "20"})
+      for (const char* face : {"DejaVu Sans", "DejaVu Serif"}) {
+        ImageOptions o;
+        o.face = face;
+        o.bold = bold;
+        o.ptsize = ptsize;
+        const std::string uncached = DrawCounterImage("7", o, {"", ""});
+        EXPECT_EQ(DrawCounterImage("7", o, {cache, ""}), uncached);
+        EXPECT_EQ(DrawCounterImage("7", o, {cache, ""}), uncached) << face << bold << ptsize;
+      }
+  EXPECT_EQ(CacheFiles().size(), 8u);
+}
+
+TEST_F(PinnedFonts, AFolderThatCannotBeWrittenOnlyMeansNoCache) {
+  EXPECT_EQ(Draw("DejaVu Sans", (dir / "missing").string()), Draw("DejaVu Sans"));
 }
 
 }  // namespace

@@ -72,11 +72,17 @@ std::optional<std::string> LoggedAddress(const counter::CounterConfig& config, c
 
 std::string Shown(std::optional<int64_t> count) { return count ? std::to_string(*count) : "?"; }
 
+// The program's directory; the current one when /proc cannot tell.
+std::string ProgramDirectory() {
+  std::string dir = platform::ExecutableDirectory();
+  if (dir.empty()) dir.assign(1, '.');
+  return dir;
+}
+
 std::string CountVisit(const counter::CounterRequest& request, const platform::RequestVariable& variable) {
   if (!request.page || !counter::StorablePage(*request.page)) return "?";
   const std::string& page = *request.page;
-  std::string dir = platform::ExecutableDirectory();
-  if (dir.empty()) dir.assign(1, '.');  // no /proc: the current directory
+  const std::string dir = ProgramDirectory();
   const counter::CounterConfig config = counter::ReadCounterConfig(dir);
   const counter::VisitRequest visit = VisitOf(variable);
   if (!counter::Counts(config.counting, visit, [&] { return LoadCrawlerPatterns(dir); }))
@@ -97,7 +103,8 @@ std::string Answer(const platform::RequestVariable& variable) {
   const std::string shown = CountVisit(request, variable);
   // Every view must reach the program, so browsers and proxies keep no copy.
   std::string response = "Content-type: image/svg+xml\r\nCache-Control: no-store\r\n\r\n";
-  response += counter::RenderCounterImage(shown, request.image);
+  response += counter::DrawCounterImage(shown, request.image,
+                                        counter::ImageFoldersFor(ProgramDirectory()));
   return response;
 }
 

@@ -233,7 +233,8 @@ async function counterChecks(base, cgiDir) {
     assert.equal(image.status, 200);
     assert.equal(image.type, 'image/svg+xml');
     assert.match(image.body, /^<svg [^>]*width="\d+" height="\d+"/);
-    assert.match(image.body, />000006<\/text>/);
+    assert.match(image.body, /<title>000006<\/title>/);
+    assert.ok(!/<text|font-family/.test(image.body), 'the digits are drawn as outlines');
     assert.equal(fs.readFileSync(path.join(cgiDir, 'counter.txt'), 'latin1'), 'news=6\r\nhome=12\r\nabout=3\r\n');
     const log = fs.readFileSync(path.join(cgiDir, 'counter.log'), 'latin1');
     assert.match(log, new RegExp(`\\r\\n${TODAY}\\d{6} news;127\\.0\\.0\\.1;\\r\\n$`));
@@ -310,6 +311,54 @@ async function browserCheck(base, cgiDir) {
   }
 }
 
+// The builder's tag field, pasted into a page of the site: the same image
+// URL as the sample, with every option, where the wrapped text keeps only
+// what stands before its first line break.
+async function pastedTagCheck(base) {
+  const { chromium } = await import('playwright-core');
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'e2e-chromium-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync', '--no-first-run'],
+  });
+  try {
+    await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: base });
+    const page = context.pages()[0] ?? (await context.newPage());
+    await check('browser: the tag field, copied and pasted into a page, keeps every option', async () => {
+      const options = {
+        page: 'pasted', charlength: '7', leadingchar: '*', bmp: 'sky.png', face: 'DejaVu Serif',
+        ptsize: '14', textcolor: '#800000', bold: 'on', align: 'left', bgcolor: '#ffffcc', border: '2',
+      };
+      await page.goto(`${base}/cgi-bin/tagbuilder?${new URLSearchParams(options)}`);
+      const src = await page.locator('.result img').first().getAttribute('src');
+      assert.ok(src.length > 60, 'the URL is long enough to be wrapped');
+      const field = page.locator('input#tag');
+      assert.equal(await field.getAttribute('readonly'), '');
+      assert.equal(await field.inputValue(), `<img src="${src}">`);
+
+      await page.click('button#copy');
+      const copied = await page.evaluate(() => navigator.clipboard.readText());
+      assert.equal(copied, await field.inputValue(), 'Copy puts the field on the clipboard');
+
+      await page.goto(`${base}/`);
+      await page.evaluate((tag) => { document.body.innerHTML = `<p>Visits: ${tag}</p>`; }, copied);
+      const pasted = page.locator('p img');
+      await page.waitForFunction((img) => img.complete, await pasted.elementHandle());
+      const pastedSrc = await pasted.getAttribute('src');
+      assert.equal(pastedSrc, src, 'the pasted image has the sample image URL');
+      const query = new URL(pastedSrc, base).searchParams;
+      for (const [name, value] of Object.entries(options))
+        assert.equal(query.get(name), value, `${name} in ${pastedSrc}`);
+      assert.ok((await pasted.evaluate((img) => img.naturalWidth)) > 0, 'the pasted image was drawn');
+    });
+  } finally {
+    await context.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
 // ---- main ----
 
 const siteDir = fs.mkdtempSync(path.join(os.tmpdir(), 'hitcounter-e2e-'));
@@ -325,6 +374,7 @@ try {
   await builderChecks(base, cgiDir);
   await counterChecks(base, cgiDir);
   await browserCheck(base, cgiDir);
+  await pastedTagCheck(base);
 } catch (error) {
   tally.failed++;
   console.log(`FAIL  setting up: ${error?.stack ?? error}`);

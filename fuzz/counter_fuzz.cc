@@ -20,13 +20,24 @@ bool OnlyOwnMarkup(std::string_view svg) {
   for (size_t at = svg.find('<'); at != std::string_view::npos; at = svg.find('<', at + 1)) {
     std::string_view rest = svg.substr(at + 1);
     bool known = false;
-    for (std::string_view tag : {"svg ", "rect ", "text ", "/text>", "/svg>"})
+    for (std::string_view tag : {"svg ", "title>", "/title>", "rect ", "image ", "g ", "/g>", "path ", "/svg>"})
       known = known || rest.substr(0, tag.size()) == tag;
     if (!known) return false;
     ++opens;
   }
   for (char c : svg) closes += c == '>';
   return opens == closes;
+}
+
+// Stand-in outlines for the figures and "?", one square each.
+const platform::FaceOutlines& Outlines() {
+  static const platform::FaceOutlines outlines = [] {
+    platform::FaceOutlines made;
+    made.top = 10;
+    for (char c : std::string_view("0123456789?")) made.glyphs.push_back({c, 8, "M0 0L8 0L8 -10L0 -10Z"});
+    return made;
+  }();
+  return outlines;
 }
 
 }  // namespace
@@ -39,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   counter::CounterRequest request = counter::ParseQuery(query);
   std::string shown = request.page.value_or("?");
-  if (!OnlyOwnMarkup(counter::RenderCounterImage(shown, request.image))) __builtin_trap();
+  if (!OnlyOwnMarkup(counter::RenderCounterImage(shown, request.image, Outlines(), "data:image/png;base64,AA==")))
+    __builtin_trap();
 
   if (request.page && counter::StorablePage(*request.page)) {
     int64_t count = 0;

@@ -112,7 +112,20 @@ INSTANTIATE_TEST_SUITE_P(Payloads, HostileViewer, ::testing::ValuesIn(kPayloads)
 const std::set<std::string> kBuilderElements = {
     "!doctype", "html",   "head",  "meta",  "title", "style", "body",   "h1",     "h2",
     "form",     "fieldset", "legend", "div", "label", "input", "select", "option", "span",
-    "button",   "p",      "b",     "center", "img",  "br",    "blockquote", "font"};
+    "button",   "p",      "b",     "center", "img",  "br",    "blockquote", "font", "noscript"};
+
+// The page without the template's own script (its Copy button), the one
+// script the builder's page may hold; lines end in CR LF on the page.
+std::string WithoutOwnScript(std::string page, const std::string& form_template) {
+  size_t start = form_template.find("<script>");
+  size_t end = form_template.find("</script>");
+  if (start == std::string::npos || end == std::string::npos) return page;
+  std::string own;
+  for (char c : form_template.substr(start, end + 9 - start)) own += c == '\n' ? "\r\n" : std::string(1, c);
+  size_t at = page.find(own);
+  if (at != std::string::npos) page.erase(at, own.size());
+  return page;
+}
 
 const char* const kBuilderFields[] = {"page", "style",  "charlength", "leadingchar", "bmp",     "face",
                                       "ptsize", "textcolor", "bold", "align", "bgcolor", "border"};
@@ -128,7 +141,10 @@ struct HostileBuilder : ::testing::TestWithParam<const char*> {
     SCOPED_TRACE(query);
     EXPECT_EQ(result.status, 0);
     EXPECT_TRUE(result.page.ends_with("</html>\r\n")) << result.page;
-    EXPECT_EQ(Intrusions(result.page, kBuilderElements), "") << result.page;
+    EXPECT_EQ(Intrusions(WithoutOwnScript(result.page, testsupport::ReadFile(SITE_FORM_TEMPLATE)),
+                         kBuilderElements),
+              "")
+        << result.page;
   }
 };
 
@@ -149,7 +165,9 @@ TEST_P(HostileBuilder, ScriptNameStaysInTheCounterUrl) {
   auto result = builder.site.Run(env);
   EXPECT_EQ(result.status, 0);
   EXPECT_TRUE(result.page.ends_with("</html>\r\n")) << result.page;
-  EXPECT_EQ(Intrusions(result.page, kBuilderElements), "") << result.page;
+  EXPECT_EQ(Intrusions(WithoutOwnScript(result.page, testsupport::ReadFile(SITE_FORM_TEMPLATE)), kBuilderElements),
+            "")
+      << result.page;
 }
 
 INSTANTIATE_TEST_SUITE_P(Payloads, HostileBuilder, ::testing::ValuesIn(kPayloads));
