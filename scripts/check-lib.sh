@@ -39,6 +39,15 @@ make_root() {
     tar -C "$dir" -cpf "$root_cache.part" . && mv "$root_cache.part" "$root_cache"
   fi
   cp /etc/resolv.conf "$dir/etc/resolv.conf"
+  # Certificate authorities that this machine adds for its network (a proxy
+  # that signs TLS connections has its own), so that npm in the root reaches
+  # the registry as it does here; any machine on this network has them.
+  local extra
+  extra=$(find /usr/local/share/ca-certificates -name '*.crt' 2>/dev/null | sort)
+  if [ -n "$extra" ]; then
+    # shellcheck disable=SC2086
+    cat $extra >"$dir/etc/ssl/local-ca.pem"
+  fi
 }
 
 # mount_root DIR: /proc, /sys, /dev and a fresh /dev/shm inside DIR.
@@ -64,9 +73,11 @@ unmount_root() {
 in_root() {
   local dir=$1
   shift
+  local ca=()
+  [ -f "$dir/etc/ssl/local-ca.pem" ] && ca=(NODE_EXTRA_CA_CERTS=/etc/ssl/local-ca.pem)
   chroot "$dir" /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    DEBIAN_FRONTEND=noninteractive /bin/bash -c "$*"
+    DEBIAN_FRONTEND=noninteractive "${ca[@]}" /bin/bash -c "$*"
 }
 
 # clone_into DIR: a clean clone of this checkout's current commit at DIR/src.
