@@ -40,8 +40,7 @@ std::string SvgOpen(std::string_view css_class, size_t bars, std::string_view na
 }
 
 std::string Scale(int64_t max) {
-  return "<div class=\"scale\" aria-hidden=\"true\"><span>0</span><span>highest: " +
-         std::to_string(max) + "</span></div>\n";
+  return "<div class=\"scale top\" aria-hidden=\"true\">highest bar: " + std::to_string(max) + "</div>\n";
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ std::string PageRow(const PageFigures& page, const Period& period, int64_t total
       html += "<span class=\"address\">" + Text(page.address) + "</span>";
   }
   html += "</td><td class=\"n\">" + std::to_string(page.visits) + "</td><td class=\"n\">" +
-          std::to_string(page.visitors) + "</td><td>" + Percent(page.visits, total_visits) +
+          std::to_string(page.visitors) + "</td><td class=\"share\">" + Percent(page.visits, total_visits) +
           ShareBar(total_visits > 0 ? static_cast<double>(page.visits) / static_cast<double>(total_visits) : 0) +
           "</td></tr>\n";
   return html;

@@ -60,7 +60,7 @@ std::string VisitsSections(const VisitFilter& f, const VisitList& list) {
   html += "</p>\n";
   if (!list.visits.empty()) {
     html += Pager(f, list);
-    html += "<table>\n<thead><tr><th scope=\"col\">Date</th><th scope=\"col\">Time</th>"
+    html += "<table>\n<thead><tr><th scope=\"col\" class=\"date\">Date</th><th scope=\"col\" class=\"time\">Time</th>"
             "<th scope=\"col\">Page</th><th scope=\"col\">Visitor</th></tr></thead>\n<tbody>\n";
     for (const auto& visit : list.visits) html += Row(visit, f.period);
     html += "</tbody>\n</table>\n";
