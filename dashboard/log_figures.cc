@@ -1,0 +1,164 @@
+#include "dashboard/log_figures.h"
+
+#include <algorithm>
+#include <deque>
+
+#include "dashboard/page_refs.h"
+#include "dashboard/tally_source.h"
+#include "dashboard/visit_line.h"
+#include "platform/file_range.h"
+#include "platform/text_file.h"
+
+namespace dashboard {
+
+namespace {
+
+// The number of distinct visitors in the union of sorted hash lists.
+int64_t CountUnion(const std::vector<const std::vector<uint64_t>*>& lists) {
+  if (lists.size() == 1) return static_cast<int64_t>(lists[0]->size());
+  std::vector<uint64_t> all;
+  size_t total = 0;
+  for (const auto* list : lists) total += list->size();
+  all.reserve(total);
+  for (const auto* list : lists) all.insert(all.end(), list->begin(), list->end());
+  std::sort(all.begin(), all.end());
+  return std::unique(all.begin(), all.end()) - all.begin();
+}
+
+std::vector<DayFigures> EmptyDays(DayRange range) {
+  std::vector<DayFigures> days;
+  for (Day day = range.first; day <= range.last; ++day) days.push_back({IsoDate(day), 0, 0});
+  return days;
+}
+
+Totals TotalsOf(const std::vector<DayTally>& tallies, DayRange range) {
+  Totals totals;
+  std::vector<const std::vector<uint64_t>*> visitors;
+  for (const DayTally& tally : tallies) {
+    if (!range.Holds(tally.day)) continue;
+    totals.visits += VisitsOf(tally.hours);
+    visitors.push_back(&tally.visitors);
+  }
+  totals.visitors = visitors.empty() ? 0 : CountUnion(visitors);
+  return totals;
+}
+
+}  // namespace
+
+Overview OverviewFromTallies(const std::vector<DayTally>& tallies, const Period& period,
+                             const std::vector<std::string>& page_refs) {
+  const DayRange range = RangeOf(period);
+  Overview overview;
+  overview.period = period;
+  overview.days = EmptyDays(range);
+  std::map<std::string_view, std::pair<int64_t, std::vector<const std::vector<uint64_t>*>>> pages;
+  for (const DayTally& tally : tallies) {
+    if (!range.Holds(tally.day)) continue;
+    DayFigures& day = overview.days[static_cast<size_t>(tally.day - range.first)];
+    day.visits = VisitsOf(tally.hours);
+    day.visitors = static_cast<int64_t>(tally.visitors.size());
+    for (size_t h = 0; h < 24; ++h) overview.hours[h] += tally.hours[h];
+    overview.weekdays[static_cast<size_t>(Weekday(tally.day))] += day.visits;
+    for (const auto& [ref, page] : tally.pages) {
+      auto& sum = pages[ref];
+      sum.first += VisitsOf(page.hours);
+      sum.second.push_back(&page.visitors);
+    }
+  }
+  overview.totals = TotalsOf(tallies, range);
+  for (const auto& [ref, sum] : pages)
+    overview.pages.push_back({std::string(ref), LookupPageAddress(page_refs, ref), sum.first,
+                              CountUnion(sum.second)});
+  std::stable_sort(overview.pages.begin(), overview.pages.end(),
+                   [](const PageFigures& a, const PageFigures& b) { return a.visits > b.visits; });
+  overview.previous = TotalsOf(tallies, RangeOf(PreviousPeriod(period)));
+  return overview;
+}
+
+PageStory PageStoryFromTallies(const std::vector<DayTally>& tallies, const Period& period,
+                               const std::string& ref, const std::vector<std::string>& page_refs) {
+  const DayRange range = RangeOf(period);
+  PageStory story;
+  story.period = period;
+  story.page.ref = ref;
+  story.page.address = LookupPageAddress(page_refs, ref);
+  story.days = EmptyDays(range);
+  std::vector<const std::vector<uint64_t>*> visitors;
+  for (const DayTally& tally : tallies) {
+    if (!range.Holds(tally.day)) continue;
+    auto page = tally.pages.find(ref);
+    if (page == tally.pages.end()) continue;
+    DayFigures& day = story.days[static_cast<size_t>(tally.day - range.first)];
+    day.visits = VisitsOf(page->second.hours);
+    for (size_t h = 0; h < 24; ++h) story.hours[h] += page->second.hours[h];
+    day.visitors = static_cast<int64_t>(page->second.visitors.size());
+    story.page.visits += day.visits;
+    visitors.push_back(&page->second.visitors);
+  }
+  story.page.visitors = visitors.empty() ? 0 : CountUnion(visitors);
+  return story;
+}
+
+Overview BuildOverview(const Sources& sources, const Period& period) {
+  const DayRange range = RangeOf(period);
+  const DayRange needed{RangeOf(PreviousPeriod(period)).first, range.last};
+  return OverviewFromTallies(CollectTallies(sources, needed), period, LoadPageRefs(sources.page_path));
+}
+
+PageStory BuildPageStory(const Sources& sources, const Period& period, const std::string& ref) {
+  return PageStoryFromTallies(CollectTallies(sources, RangeOf(period)), period, ref,
+                              LoadPageRefs(sources.page_path));
+}
+
+// Two passes over one snapshot of the log: the first counts the matching
+// visits, the second keeps the hundred of the wanted page, so that memory
+// stays at one page whatever the page number.
+VisitList ListVisits(const Sources& sources, const VisitFilter& filter) {
+  VisitList list;
+  list.page_number = std::max<int64_t>(1, filter.page_number);
+  if (!platform::FileExists(sources.log_path)) return list;
+  const DayRange range = RangeOf(filter.period);
+  auto matches = [&](const VisitLine& visit) {
+    return range.Holds(visit.day) && (filter.page.empty() || visit.ref == filter.page) &&
+           (filter.visitor.empty() || visit.address == filter.visitor);
+  };
+  platform::LineStream log = platform::OpenLineStream(sources.log_path);
+  platform::ForEachLine(log, [&](std::string_view line) {
+    std::optional<VisitLine> visit = ParseVisitLine(line);
+    if (visit && matches(*visit)) ++list.matching;
+  });
+  // Newest first: the page's visits are the matches counted from the end.
+  const int64_t skip_from_end = (list.page_number - 1) * kVisitsPerPage;
+  const int64_t last = list.matching - skip_from_end;  // one past, in file order
+  const int64_t first = std::max<int64_t>(0, last - kVisitsPerPage);
+  list.has_next = first > 0;
+  if (last <= 0) return list;
+  int64_t index = 0;
+  platform::ForEachLine(log, [&](std::string_view line) {
+    std::optional<VisitLine> visit = ParseVisitLine(line);
+    if (!visit || !matches(*visit)) return;
+    if (index >= first && index < last) {
+      std::string_view time = visit->time;
+      list.visits.push_back({IsoDate(visit->day),
+                             std::string(time.substr(0, 2)) + ":" + std::string(time.substr(2, 2)) +
+                                 ":" + std::string(time.substr(4, 2)),
+                             std::string(visit->ref), std::string(visit->address)});
+    }
+    ++index;
+  });
+  std::reverse(list.visits.begin(), list.visits.end());
+  return list;
+}
+
+std::optional<Day> FirstLogDay(const Sources& sources) {
+  if (!platform::FileExists(sources.log_path)) return std::nullopt;
+  std::optional<Day> first;
+  platform::LineStream log = platform::OpenLineStream(sources.log_path);
+  platform::ForEachLineFrom(log, 0, [&first](std::string_view line, long long) {
+    if (std::optional<VisitLine> visit = ParseVisitLine(line)) first = visit->day;
+    return !first;
+  });
+  return first;
+}
+
+}  // namespace dashboard
