@@ -56,6 +56,10 @@ std::string ShortDate(std::string_view iso) {
   return day + " " + kMonths[month - 1] + " " + std::string(iso.substr(0, 4));
 }
 
+std::string ShortSpan(const Period& period) {
+  return ShortDate(period.from) + (period.from == period.to ? "" : " to " + ShortDate(period.to));
+}
+
 std::string DailyChart(std::string_view caption, const std::vector<DayFigures>& days) {
   int64_t max = 0;
   for (const auto& day : days) max = std::max({max, day.visits, day.visitors});

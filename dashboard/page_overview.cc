@@ -81,8 +81,7 @@ std::string Comparison(int64_t now, int64_t before, const std::string& before_wo
 
 std::string OverviewSections(const Overview& o, const Period& previous) {
   const std::string before = "the previous " + std::to_string(o.days.size()) +
-                             (o.days.size() == 1 ? " day" : " days") + " (" + ShortDate(previous.from) +
-                             (previous.from == previous.to ? "" : " to " + ShortDate(previous.to)) + ")";
+                             (o.days.size() == 1 ? " day" : " days") + " (" + ShortSpan(previous) + ")";
   std::string html = "<section aria-labelledby=\"totals\">\n<h2 id=\"totals\">Totals</h2>\n<dl class=\"totals\">";
   html += Total("Visits", o.totals.visits, o.previous.visits, before, false);
   html += Total("Unique visitors", o.totals.visitors, o.previous.visitors, before,
