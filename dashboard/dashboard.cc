@@ -20,6 +20,9 @@ namespace dashboard {
 namespace {
 
 constexpr std::string_view kBadRequest = "400 Bad Request";
+// Far past any log, and low enough that the visits before the page still
+// count in 64 bits.
+constexpr int64_t kLastPageNumber = 1'000'000'000;
 
 // One answer in its three forms.
 struct Answer {
@@ -118,7 +121,7 @@ Request ReadRequest(std::string_view data) {
 int64_t PageNumber(std::string_view text) {
   int64_t number = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (error != std::errc() || end != text.data() + text.size() || number < 1) return 1;
+  if (error != std::errc() || end != text.data() + text.size() || number < 1 || number > kLastPageNumber) return 1;
   return number;
 }
 

@@ -35,7 +35,8 @@ struct Dashboard {
 // Each field found by its whole name: "p=" is not found inside "step=".
 Request ReadRequest(std::string_view request_data);
 
-// The page number of the visit list: a whole number from 1, anything else 1.
+// The page number of the visit list: a whole number from 1 to a billion,
+// anything else 1.
 int64_t PageNumber(std::string_view text);
 
 // The download's file name, e.g. "dashboard-overview-2026-11-12-to-2026-12-11.csv".

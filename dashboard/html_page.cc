@@ -62,12 +62,14 @@ td.n,th.n{text-align:right;font-variant-numeric:tabular-nums}
 th{overflow-wrap:normal}
 th.n{width:4.6rem}
 .share{width:24%;padding-left:.6rem}
-th.date{width:6.4rem}
-th.time{width:5.4rem}
+th.when{width:6.6rem}
+th.visitor{width:50%}
+.nowrap{white-space:nowrap}
+@media (min-width:40rem){th.when{width:11rem}}
 svg.bar{display:block;width:100%;height:.7rem}
 .address{display:block;font-size:.85rem}
 footer{font-size:.85rem;color:#4a4a5a;padding-bottom:2rem}
-@media (max-width:30rem){header,main,footer{padding:0 .5rem}section{padding:.75rem}th,td{padding:.3rem .2rem}th.n{width:4.3rem}th.time{width:4.9rem}}
+@media (max-width:30rem){header,main,footer{padding:0 .5rem}section{padding:.75rem}th,td{padding:.3rem .2rem}th.n{width:4.3rem}}
 )";
 
 void WriteHtmlHeader(platform::Output& out, std::string_view status) {

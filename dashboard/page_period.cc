@@ -16,10 +16,11 @@ std::string Link(const PeriodChoice& c, const Period& period) {
                             {"visitor", c.visitor}});
 }
 
-std::string Presets(const PeriodChoice& c) {
+// The preset of the period shown is marked; with no period shown, none.
+std::string Presets(const PeriodChoice& c, bool mark_chosen) {
   std::string html = "<nav class=\"presets\" aria-label=\"Periods\"><ul>";
   for (const auto& preset : c.presets) {
-    const bool chosen = preset.period.from == c.period.from && preset.period.to == c.period.to;
+    const bool chosen = mark_chosen && preset.period.from == c.period.from && preset.period.to == c.period.to;
     html += chosen ? "<li><strong aria-current=\"true\">" + cgitools::HtmlEscape(preset.label) + "</strong></li>"
                    : "<li><a href=\"" + Link(c, preset.period) + "\">" + cgitools::HtmlEscape(preset.label) +
                          "</a></li>";
@@ -53,7 +54,7 @@ std::string PeriodSection(const PeriodChoice& c) {
   std::string html = "<section aria-labelledby=\"period\">\n<h2 id=\"period\">Period</h2>\n<p class=\"period\">";
   html += cgitools::HtmlEscape(DateInWords(c.period.from));
   if (c.period.to != c.period.from) html += " to " + cgitools::HtmlEscape(DateInWords(c.period.to));
-  html += "</p>\n" + Presets(c) + Form(c, c.period.from, c.period.to);
+  html += "</p>\n" + Presets(c, true) + Form(c, c.period.from, c.period.to);
   html += "<nav class=\"step\" aria-label=\"Neighbouring periods\"><a href=\"" + Link(c, c.previous) +
           "\" rel=\"prev\">← Previous period (" + ShortSpan(c.previous) + ")</a>";
   if (c.next.from <= c.today)
@@ -64,7 +65,7 @@ std::string PeriodSection(const PeriodChoice& c) {
 std::string PeriodMessage(std::string_view message, const PeriodChoice& c, std::string_view from,
                           std::string_view to) {
   return "<section aria-labelledby=\"period\">\n<h2 id=\"period\">Period</h2>\n<p class=\"message\" role=\"alert\">" +
-         Text(message) + "</p>\n" + Presets(c) + Form(c, from, to) + "</section>\n";
+         Text(message) + "</p>\n" + Presets(c, false) + Form(c, from, to) + "</section>\n";
 }
 
 }  // namespace dashboard

@@ -56,6 +56,7 @@ TEST(PagePeriod, MessageShowsTheErrorEscapedWithTheFormAndNoFigures) {
   EXPECT_TRUE(Has(html, "<p class=\"message\" role=\"alert\">&quot;&lt;x&gt;&quot; is not a date</p>"));
   EXPECT_TRUE(Has(html, "name=\"from\" value=\"&lt;x&gt;\""));
   EXPECT_FALSE(Has(html, "<table"));
+  EXPECT_FALSE(Has(html, "aria-current"));
 }
 
 }  // namespace

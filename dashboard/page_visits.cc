@@ -26,7 +26,7 @@ std::string Pager(const VisitFilter& f, const VisitList& list) {
 }
 
 std::string Row(const Visit& v, const Period& period) {
-  return "<tr><td>" + Text(v.date) + "</td><td>" + Text(v.time) + "</td><td>" +
+  return "<tr><td><span class=\"nowrap\">" + Text(v.date) + "</span> " + Text(v.time) + "</td><td>" +
          (v.ref.empty() ? std::string()
                         : "<a href=\"" + Href("dashboard", {{"from", period.from}, {"to", period.to}, {"page", v.ref}}) +
                               "\">" + Text(v.ref) + "</a>") +
@@ -60,8 +60,8 @@ std::string VisitsSections(const VisitFilter& f, const VisitList& list) {
   html += "</p>\n";
   if (!list.visits.empty()) {
     html += Pager(f, list);
-    html += "<table>\n<thead><tr><th scope=\"col\" class=\"date\">Date</th><th scope=\"col\" class=\"time\">Time</th>"
-            "<th scope=\"col\">Page</th><th scope=\"col\">Visitor</th></tr></thead>\n<tbody>\n";
+    html += "<table>\n<thead><tr><th scope=\"col\" class=\"when\">When</th>"
+            "<th scope=\"col\">Page</th><th scope=\"col\" class=\"visitor\">Visitor</th></tr></thead>\n<tbody>\n";
     for (const auto& visit : list.visits) html += Row(visit, f.period);
     html += "</tbody>\n</table>\n";
     html += Pager(f, list);

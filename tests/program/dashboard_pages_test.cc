@@ -72,11 +72,11 @@ TEST(DashboardPages, StoryAndVisitList) {
   EXPECT_EQ(Count(story, "<rect class=\"b\""), 24u);
 
   const std::string first = site.Get("view=visits").page;
-  EXPECT_EQ(Count(first, "<tr><td>" + IsoDay(2) + "</td>"), 100u);
-  EXPECT_TRUE(Has(first, "<tr><td>" + IsoDay(2) + "</td><td>02:29:00</td>")) << "newest first";
+  EXPECT_EQ(Count(first, "<tr><td><span class=\"nowrap\">" + IsoDay(2) + "</span> "), 100u);
+  EXPECT_TRUE(Has(first, "<tr><td><span class=\"nowrap\">" + IsoDay(2) + "</span> 02:29:00</td>")) << "newest first";
   EXPECT_TRUE(Has(first, "view=visits&amp;p=2\" rel=\"next\">"));
   const std::string second = site.Get("view=visits&p=2").page;
-  EXPECT_EQ(Count(second, "<tr><td>" + IsoDay(2) + "</td>"), 50u);
+  EXPECT_EQ(Count(second, "<tr><td><span class=\"nowrap\">" + IsoDay(2) + "</span> "), 50u);
   EXPECT_FALSE(Has(second, "rel=\"next\""));
   EXPECT_TRUE(Has(second, "view=visits\" rel=\"prev\">"));
 
