@@ -17,12 +17,6 @@ uint64_t Mix(uint64_t x) {
   return x;
 }
 
-std::vector<uint64_t> SortedOf(const std::unordered_set<uint64_t>& set) {
-  std::vector<uint64_t> sorted(set.begin(), set.end());
-  std::sort(sorted.begin(), sorted.end());
-  return sorted;
-}
-
 void JoinSorted(std::vector<uint64_t>& into, const std::vector<uint64_t>& other) {
   std::vector<uint64_t> joined;
   joined.reserve(into.size() + other.size());
@@ -63,31 +57,62 @@ void MergeInto(DayTally& tally, const DayTally& other) {
   }
 }
 
+namespace {
+
+void FinishDay(TallyCounter& counter) {
+  if (!counter.counting) return;
+  DayTally tally;
+  tally.day = counter.day;
+  tally.hours = counter.hours;
+  tally.visitors = SortedVisitors(counter.visitors);
+  for (auto& [ref, page] : counter.pages)
+    tally.pages.emplace(ref, PageTally{page.hours, SortedVisitors(page.visitors)});
+  auto [it, added] = counter.done.try_emplace(counter.day);
+  if (added) it->second = std::move(tally);
+  else MergeInto(it->second, tally);
+  counter.counting = false;
+  counter.hours = {};
+  ClearVisitors(counter.visitors);
+  counter.pages.clear();
+}
+
+}  // namespace
+
 void CountVisit(TallyCounter& counter, const VisitLine& visit) {
-  if (counter.wanted && !counter.wanted(visit.day)) return;
-  TallyCounter::DayCount& day = counter.days[visit.day];
+  if (!counter.needed.Holds(visit.day) && visit.day < counter.keep_from) return;
+  if (!counter.counting || visit.day != counter.day) {
+    FinishDay(counter);
+    counter.counting = true;
+    counter.day = visit.day;
+  }
   const uint64_t visitor = AddressHash(visit.address);
-  ++day.hours[visit.hour];
-  day.visitors.insert(visitor);
-  auto page = day.pages.find(std::string(visit.ref));
-  if (page == day.pages.end()) page = day.pages.emplace(std::string(visit.ref), TallyCounter::PageCount{}).first;
+  ++counter.hours[visit.hour];
+  InsertVisitor(counter.visitors, visitor);
+  auto page = counter.pages.find(visit.ref);
+  if (page == counter.pages.end()) page = counter.pages.emplace(std::string(visit.ref), TallyCounter::PageCount{}).first;
   ++page->second.hours[visit.hour];
-  page->second.visitors.insert(visitor);
+  InsertVisitor(page->second.visitors, visitor);
 }
 
 std::vector<DayTally> FinishTallies(TallyCounter& counter) {
+  FinishDay(counter);
   std::vector<DayTally> tallies;
-  for (auto& [day, count] : counter.days) {
-    DayTally tally;
-    tally.day = day;
-    tally.hours = count.hours;
-    tally.visitors = SortedOf(count.visitors);
-    for (auto& [ref, page] : count.pages)
-      tally.pages.emplace(ref, PageTally{page.hours, SortedOf(page.visitors)});
-    tallies.push_back(std::move(tally));
-  }
-  counter.days.clear();
+  for (auto& [day, tally] : counter.done) tallies.push_back(std::move(tally));
+  counter.done.clear();
   return tallies;
+}
+
+std::vector<DayTally> JoinTallies(std::vector<std::vector<DayTally>> lists) {
+  std::map<Day, DayTally> days;
+  for (std::vector<DayTally>& list : lists)
+    for (DayTally& tally : list) {
+      auto [it, added] = days.try_emplace(tally.day);
+      if (added) it->second = std::move(tally);
+      else MergeInto(it->second, tally);
+    }
+  std::vector<DayTally> joined;
+  for (auto& [day, tally] : days) joined.push_back(std::move(tally));
+  return joined;
 }
 
 }  // namespace dashboard

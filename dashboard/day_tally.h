@@ -16,15 +16,18 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "dashboard/calendar.h"
+#include "dashboard/period.h"
 #include "dashboard/visit_line.h"
+#include "dashboard/visitor_set.h"
 
 namespace dashboard {
 
 uint64_t AddressHash(std::string_view address);
+
+inline constexpr Day kNoDay = INT32_MAX;
 
 struct PageTally {
   std::array<int64_t, 24> hours{};  // the page's visits by hour
@@ -44,22 +47,33 @@ int64_t VisitsOf(const std::array<int64_t, 24>& hours);
 // joined.
 void MergeInto(DayTally& tally, const DayTally& other);
 
-// Counts visit lines into tallies of their days, for the days wanted.
+// Counts visit lines into tallies of their days, for the days wanted: those
+// of `needed` and every day from `keep_from` on. The log is in time order,
+// so only the current day is counted in hash sets; a day is made compact
+// when the next begins, and joined again should a line of it come later.
 struct TallyCounter {
   struct PageCount {
     std::array<int64_t, 24> hours{};
-    std::unordered_set<uint64_t> visitors;
+    VisitorSet visitors;
   };
-  struct DayCount {
-    std::array<int64_t, 24> hours{};
-    std::unordered_set<uint64_t> visitors;
-    std::unordered_map<std::string, PageCount> pages;
+  struct RefHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view ref) const { return std::hash<std::string_view>()(ref); }
   };
-  std::function<bool(Day)> wanted;
-  std::map<Day, DayCount> days;
+  DayRange needed{1, 0};
+  Day keep_from = kNoDay;
+  bool counting = false;  // a day is being counted
+  Day day = 0;
+  std::array<int64_t, 24> hours{};
+  VisitorSet visitors;
+  std::unordered_map<std::string, PageCount, RefHash, std::equal_to<>> pages;
+  std::map<Day, DayTally> done;
 };
 void CountVisit(TallyCounter& counter, const VisitLine& visit);
-// The tallies counted so far, oldest day first.
+// The tallies counted, oldest day first; the counter is empty after.
 std::vector<DayTally> FinishTallies(TallyCounter& counter);
+
+// Joins tallies of the same days into one list, oldest day first.
+std::vector<DayTally> JoinTallies(std::vector<std::vector<DayTally>> lists);
 
 }  // namespace dashboard

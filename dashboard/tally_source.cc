@@ -1,14 +1,54 @@
 #include "dashboard/tally_source.h"
 
+#include <algorithm>
+
+#include "dashboard/summary_file.h"
 #include "dashboard/visit_line.h"
+#include "platform/directory.h"
+#include "platform/file_range.h"
 #include "platform/text_file.h"
 
 namespace dashboard {
 
+namespace {
+
+uint64_t CheckHashBefore(const platform::LineStream& log, long long offset) {
+  long long from = std::max<long long>(0, offset - static_cast<long long>(kCheckBytes));
+  return CheckHash(platform::ReadRange(log, from, static_cast<size_t>(offset - from)));
+}
+
+// Whether the summary in text was made from this log as it still is.
+bool ReadTrustedSummary(const std::string& text, const platform::LineStream& log, SummaryIndex* index) {
+  if (!ReadSummaryIndex(text, index)) return false;
+  const SummaryHeader& header = index->header;
+  platform::FileIdentity identity = platform::IdentityOf(log);
+  return header.log.device == identity.device && header.log.inode == identity.inode &&
+         header.offset <= log.size && CheckHashBefore(log, header.offset) == header.check;
+}
+
+bool DecodeDays(const SummaryIndex& index, Day from, Day to, std::vector<DayTally>* days) {
+  for (const DayRecord& record : index.days) {
+    if (record.day < from || record.day > to) continue;
+    DayTally tally;
+    if (!DecodeDayRecord(record, &tally)) return false;
+    days->push_back(std::move(tally));
+  }
+  return true;
+}
+
+void WriteSummary(const std::string& path, const platform::LineStream& log, long long offset, Day first_day,
+                  std::vector<DayTally> days) {
+  std::erase_if(days, [first_day](const DayTally& tally) { return tally.day < first_day; });
+  SummaryHeader header{platform::IdentityOf(log), offset, CheckHashBefore(log, offset), first_day};
+  platform::ReplaceFile(path, EncodeSummary(header, days));
+}
+
+}  // namespace
+
 std::vector<DayTally> CountLogTallies(const std::string& log_path, DayRange needed) {
   if (!platform::FileExists(log_path)) return {};
   TallyCounter counter;
-  counter.wanted = [needed](Day day) { return needed.Holds(day); };
+  counter.needed = needed;
   platform::ForEachLine(log_path, [&counter](std::string_view line) {
     if (std::optional<VisitLine> visit = ParseVisitLine(line)) CountVisit(counter, *visit);
   });
@@ -16,7 +56,57 @@ std::vector<DayTally> CountLogTallies(const std::string& log_path, DayRange need
 }
 
 std::vector<DayTally> CollectTallies(const Sources& sources, DayRange needed) {
-  return CountLogTallies(sources.log_path, needed);
+  if (!sources.use_summary || !platform::FileExists(sources.log_path))
+    return CountLogTallies(sources.log_path, needed);
+  const Day today = Today(sources.now);
+  platform::LineStream log = platform::OpenLineStream(sources.log_path);
+  const std::string summary_path = SummaryPath(sources.log_path);
+
+  // What the summary gives: its days in the needed range, counted up to
+  // its offset.
+  std::string text;
+  SummaryIndex index;
+  bool valid = platform::ReadWholeFile(summary_path, &text) && ReadTrustedSummary(text, log, &index);
+  std::vector<DayTally> summary_days;
+  bool used = valid && needed.first >= index.header.first_day &&
+              DecodeDays(index, needed.first, needed.last, &summary_days);
+  if (!used) summary_days.clear();
+  const long long start = used ? index.header.offset : 0;
+  // The next summary keeps the last kSummaryDays days, and none before
+  // the ones this summary holds whole.
+  const Day keep_from = std::max<Day>(used ? index.header.first_day : 0, today - kSummaryDays);
+
+  // The lines after it: those before the first line of today or later
+  // belong to closed days and go into the next summary; from that line on
+  // they are read live every time.
+  TallyCounter closed, live;
+  closed.needed = live.needed = needed;
+  closed.keep_from = keep_from;
+  long long cut = start;
+  bool in_live_part = false;
+  platform::ForEachLineFrom(log, start, [&](std::string_view line, long long end) {
+    std::optional<VisitLine> visit = ParseVisitLine(line);
+    if (!in_live_part && visit && visit->day >= today) in_live_part = true;
+    if (in_live_part) {
+      if (visit) CountVisit(live, *visit);
+    } else {
+      if (visit) CountVisit(closed, *visit);
+      cut = end;
+    }
+    return true;
+  });
+  std::vector<DayTally> closed_days = FinishTallies(closed);
+
+  if ((cut > start || !valid) && platform::DirectoryWritable(platform::DirectoryOf(sources.log_path))) {
+    std::vector<DayTally> kept;
+    if (used && DecodeDays(index, keep_from, kNoDay, &kept)) {
+      WriteSummary(summary_path, log, cut, keep_from, JoinTallies({std::move(kept), closed_days}));
+    } else if (!used) {
+      WriteSummary(summary_path, log, cut, keep_from, closed_days);
+    }
+  }
+  std::erase_if(closed_days, [needed](const DayTally& tally) { return !needed.Holds(tally.day); });
+  return JoinTallies({std::move(summary_days), std::move(closed_days), FinishTallies(live)});
 }
 
 }  // namespace dashboard

@@ -1,8 +1,12 @@
 // Where the day tallies of a request come from.
 //
-// CollectTallies gives the tallies of the days in a range, counted from the
-// whole log. CountLogTallies is that one pass on its own, for the tests to
-// hold the summary's answers against.
+// From the summary of closed days beside the log (summary_file.h) and the
+// lines the log gained since, when the summary can be trusted and reaches
+// back to the first day needed; otherwise from one pass over the whole log.
+// Either way the lines of today, and any after the summary's offset, are
+// read live. The pass that reads lines of closed days beyond the summary
+// writes a new summary of the last kSummaryDays days, when the log's folder
+// is writable: a first run writes it, a run after midnight extends it.
 #pragma once
 
 #include <vector>
@@ -13,9 +17,13 @@
 
 namespace dashboard {
 
+// Enough for any preset period of up to 31 days and the period before it.
+inline constexpr int kSummaryDays = 100;
+
 std::vector<DayTally> CollectTallies(const Sources& sources, DayRange needed);
 
-// One pass over the log; none when the log does not exist.
+// One pass over the whole log, no summary read or written; none when the
+// log does not exist.
 std::vector<DayTally> CountLogTallies(const std::string& log_path, DayRange needed);
 
 }  // namespace dashboard

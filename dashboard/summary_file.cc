@@ -1,0 +1,211 @@
+#include "dashboard/summary_file.h"
+
+#include <array>
+#include <cstring>
+
+namespace dashboard {
+
+namespace {
+
+constexpr char kMagic[8] = {'H', 'C', 'D', 'S', 'U', 'M', '0', '1'};
+
+void PutU32(std::string& out, uint32_t value) {
+  char bytes[4];
+  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>(value >> (8 * i));
+  out.append(bytes, 4);
+}
+
+void PutU64(std::string& out, uint64_t value) {
+  char bytes[8];
+  for (int i = 0; i < 8; ++i) bytes[i] = static_cast<char>(value >> (8 * i));
+  out.append(bytes, 8);
+}
+
+// Reads fixed-size fields from a text and remembers whether it ran short.
+struct Reader {
+  std::string_view text;
+  bool ok = true;
+  uint64_t Take(int size) {
+    if (text.size() < static_cast<size_t>(size)) {
+      ok = false;
+      text = {};
+      return 0;
+    }
+    uint64_t value = 0;
+    for (int i = 0; i < size; ++i) value |= uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
+    text.remove_prefix(static_cast<size_t>(size));
+    return value;
+  }
+  uint32_t U32() { return static_cast<uint32_t>(Take(4)); }
+  uint64_t U64() { return Take(8); }
+  uint64_t Varint() {
+    uint64_t value = 0;
+    for (int shift = 0; shift < 64; shift += 7) {
+      uint64_t byte = Take(1);
+      if (!ok) return 0;
+      value |= (byte & 0x7f) << shift;
+      if (!(byte & 0x80)) return value;
+    }
+    ok = false;
+    return 0;
+  }
+  std::string_view Bytes(uint64_t size) {
+    if (text.size() < size) {
+      ok = false;
+      text = {};
+      return {};
+    }
+    std::string_view bytes = text.substr(0, size);
+    text.remove_prefix(size);
+    return bytes;
+  }
+};
+
+// A checksum of the bytes, eight at a time: it only has to see a cut or
+// damaged file, and it is run on every request.
+uint64_t Checksum(std::string_view bytes) {
+  uint64_t a = 0x0123456789abcdefULL, b = bytes.size();
+  size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes.data() + i, 8);
+    a += word;
+    b += a;
+  }
+  uint64_t tail = 0;
+  if (i < bytes.size()) std::memcpy(&tail, bytes.data() + i, bytes.size() - i);
+  a += tail;
+  b += a;
+  return a ^ (b * 0x9e3779b97f4a7c15ULL);
+}
+
+void PutVarint(std::string& out, uint64_t value) {
+  while (value >= 0x80) {
+    out += static_cast<char>((value & 0x7f) | 0x80);
+    value >>= 7;
+  }
+  out += static_cast<char>(value);
+}
+
+// The hours that had visits as a bit mask, then their counts.
+void PutHours(std::string& out, const std::array<int64_t, 24>& hours) {
+  uint32_t mask = 0;
+  for (size_t h = 0; h < 24; ++h)
+    if (hours[h] != 0) mask |= 1u << h;
+  PutU32(out, mask);
+  for (size_t h = 0; h < 24; ++h)
+    if (hours[h] != 0) PutVarint(out, static_cast<uint64_t>(hours[h]));
+}
+
+bool TakeHours(Reader& reader, std::array<int64_t, 24>* hours) {
+  uint32_t mask = reader.U32();
+  if (mask >> 24) return false;
+  for (size_t h = 0; h < 24; ++h) {
+    (*hours)[h] = 0;
+    if (!(mask & (1u << h))) continue;
+    uint64_t n = reader.Varint();
+    if (n == 0 || n > (uint64_t{1} << 62)) return false;
+    (*hours)[h] = static_cast<int64_t>(n);
+  }
+  return reader.ok;
+}
+
+void PutHashes(std::string& out, const std::vector<uint64_t>& hashes) {
+  PutU32(out, static_cast<uint32_t>(hashes.size()));
+  for (uint64_t hash : hashes) PutU64(out, hash);
+}
+
+bool TakeHashes(Reader& reader, std::vector<uint64_t>* hashes) {
+  uint32_t count = reader.U32();
+  std::string_view bytes = reader.Bytes(uint64_t{count} * 8);
+  if (!reader.ok) return false;
+  hashes->resize(count);
+  for (uint32_t i = 0; i < count; ++i) {
+    uint64_t value = 0;
+    for (int k = 0; k < 8; ++k) value |= uint64_t{static_cast<unsigned char>(bytes[i * 8 + k])} << (8 * k);
+    (*hashes)[i] = value;
+  }
+  for (uint32_t i = 1; i < count; ++i)
+    if ((*hashes)[i - 1] >= (*hashes)[i]) return false;  // sorted and distinct, or damaged
+  return true;
+}
+
+std::string EncodeDay(const DayTally& tally) {
+  std::string out;
+  PutHashes(out, tally.visitors);
+  PutU32(out, static_cast<uint32_t>(tally.pages.size()));
+  for (const auto& [ref, page] : tally.pages) {
+    PutU32(out, static_cast<uint32_t>(ref.size()));
+    out += ref;
+    PutHours(out, page.hours);
+    PutHashes(out, page.visitors);
+  }
+  return out;
+}
+
+}  // namespace
+
+uint64_t CheckHash(std::string_view bytes) { return Checksum(bytes); }
+
+std::string EncodeSummary(const SummaryHeader& header, const std::vector<DayTally>& days) {
+  std::string out(kMagic, sizeof kMagic);
+  PutU64(out, header.log.device);
+  PutU64(out, header.log.inode);
+  PutU64(out, static_cast<uint64_t>(header.offset));
+  PutU64(out, header.check);
+  PutU32(out, static_cast<uint32_t>(header.first_day));
+  PutU32(out, static_cast<uint32_t>(days.size()));
+  PutU64(out, Checksum(out));
+  for (const DayTally& tally : days) {
+    std::string record = EncodeDay(tally);
+    PutU32(out, static_cast<uint32_t>(tally.day));
+    PutU64(out, record.size());
+    PutU64(out, Checksum(record));
+    out += record;
+  }
+  return out;
+}
+
+bool ReadSummaryIndex(std::string_view text, SummaryIndex* index) {
+  Reader reader{text};
+  if (reader.Bytes(sizeof kMagic) != std::string_view(kMagic, sizeof kMagic)) return false;
+  SummaryHeader& header = index->header;
+  header.log.device = reader.U64();
+  header.log.inode = reader.U64();
+  header.offset = static_cast<int64_t>(reader.U64());
+  header.check = reader.U64();
+  header.first_day = static_cast<Day>(reader.U32());
+  uint32_t count = reader.U32();
+  const size_t header_size = text.size() - reader.text.size();
+  if (!reader.ok || reader.U64() != Checksum(text.substr(0, header_size)) || header.offset < 0) return false;
+  index->days.clear();
+  for (uint32_t i = 0; i < count; ++i) {
+    Day day = static_cast<Day>(reader.U32());
+    uint64_t size = reader.U64();
+    uint64_t checksum = reader.U64();
+    std::string_view bytes = reader.Bytes(size);
+    if (!reader.ok || (!index->days.empty() && index->days.back().day >= day) || day < header.first_day ||
+        Checksum(bytes) != checksum)
+      return false;
+    index->days.push_back({day, checksum, bytes});
+  }
+  return reader.ok && reader.text.empty();
+}
+
+bool DecodeDayRecord(const DayRecord& record, DayTally* tally) {
+  *tally = DayTally{};
+  tally->day = record.day;
+  Reader reader{record.bytes};
+  if (!TakeHashes(reader, &tally->visitors)) return false;
+  uint32_t pages = reader.U32();
+  for (uint32_t p = 0; p < pages && reader.ok; ++p) {
+    std::string ref(reader.Bytes(reader.U32()));
+    PageTally page;
+    if (!TakeHours(reader, &page.hours) || !TakeHashes(reader, &page.visitors)) return false;
+    for (size_t h = 0; h < 24; ++h) tally->hours[h] += page.hours[h];
+    if (!tally->pages.emplace(std::move(ref), std::move(page)).second) return false;
+  }
+  return reader.ok && reader.text.empty();
+}
+
+}  // namespace dashboard

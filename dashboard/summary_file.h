@@ -1,0 +1,60 @@
+// The summary of the log's closed days, kept beside the log.
+//
+// It holds the day tallies of the recent closed days counted from the log's
+// first kept bytes: every line before `offset` whose day is `first_day` or
+// later is in them, and no other line. Next to them it keeps what shows that
+// the log is still the file it counted: its device and inode, and a hash of
+// the kCheckBytes bytes before the offset. A reader trusts it only when the
+// log is the same file, not shorter than the offset, with those bytes
+// unchanged; anything else is read from the log.
+//
+// The file is binary, little-endian: a header (magic, version, log
+// identity, offset, check hash, first day, number of days, header
+// checksum), then one record per day, each with its own length and
+// checksum, so that a reader decodes only the days it needs and a cut or
+// damaged file is refused rather than read.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dashboard/day_tally.h"
+#include "platform/file_range.h"
+
+namespace dashboard {
+
+inline constexpr size_t kCheckBytes = 4096;
+
+struct SummaryHeader {
+  platform::FileIdentity log;
+  int64_t offset = 0;
+  uint64_t check = 0;
+  Day first_day = 0;
+};
+
+// A day's record, still encoded, as the index found it.
+struct DayRecord {
+  Day day = 0;
+  uint64_t checksum = 0;
+  std::string_view bytes;
+};
+
+// A read file: the header and the days' records, oldest first.
+struct SummaryIndex {
+  SummaryHeader header;
+  std::vector<DayRecord> days;
+};
+
+std::string EncodeSummary(const SummaryHeader& header, const std::vector<DayTally>& days);
+
+// False when the text is not a whole, undamaged summary (every record's
+// checksum is checked here).
+bool ReadSummaryIndex(std::string_view text, SummaryIndex* index);
+bool DecodeDayRecord(const DayRecord& record, DayTally* tally);
+
+// The hash of the bytes before an offset that the summary keeps.
+uint64_t CheckHash(std::string_view bytes);
+
+}  // namespace dashboard

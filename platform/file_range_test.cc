@@ -1,0 +1,70 @@
+#include "platform/file_range.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace platform {
+namespace {
+
+struct ScratchFile {
+  std::string dir, path;
+  explicit ScratchFile(const std::string& text) {
+    dir = (std::filesystem::temp_directory_path() / "file-range-XXXXXX").string();
+    if (!::mkdtemp(dir.data())) std::abort();
+    path = dir + "/file";
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  ~ScratchFile() { std::filesystem::remove_all(dir); }
+};
+
+// Reading from every offset gives the lines a reader from the start gives
+// after that point, each with the offset just past its line end.
+TEST(FileRangeTest, LinesFromEveryOffsetWithTheirEnds) {
+  const std::string text = "ab\r\ncd\ref\n\n\r\rgh";
+  ScratchFile file(text);
+  LineStream stream = OpenLineStream(file.path);
+  std::vector<std::pair<std::string, long long>> all;
+  ForEachLineFrom(stream, 0, [&](std::string_view line, long long end) {
+    all.emplace_back(std::string(line), end);
+    return true;
+  });
+  EXPECT_EQ(all, (std::vector<std::pair<std::string, long long>>{
+                     {"ab", 4}, {"cd", 7}, {"ef", 10}, {"", 11}, {"", 12}, {"", 13}, {"gh", 15}}));
+  for (const auto& [line, end] : all) {
+    std::vector<std::string> rest;
+    ForEachLineFrom(stream, end, [&](std::string_view l, long long) {
+      rest.emplace_back(l);
+      return true;
+    });
+    std::vector<std::string> want;
+    for (const auto& [l, e] : all)
+      if (e > end) want.push_back(l);
+    EXPECT_EQ(rest, want) << end;
+  }
+  int calls = 0;
+  ForEachLineFrom(stream, 0, [&](std::string_view, long long) { return ++calls < 2; });
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(ReadRange(stream, 4, 3), "cd\r");
+  EXPECT_EQ(ReadRange(stream, 13, 10), "gh");
+}
+
+TEST(FileRangeTest, ReplaceFileAndIdentity) {
+  ScratchFile file("old");
+  FileIdentity before = IdentityOf(OpenLineStream(file.path));
+  ASSERT_TRUE(ReplaceFile(file.path, "new text"));
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile(file.path, &text));
+  EXPECT_EQ(text, "new text");
+  FileIdentity after = IdentityOf(OpenLineStream(file.path));
+  EXPECT_NE(before.inode, after.inode);
+  EXPECT_FALSE(ReplaceFile(file.dir + "/missing/file", "x"));
+  EXPECT_FALSE(ReadWholeFile(file.dir + "/missing", &text));
+  EXPECT_TRUE(DirectoryWritable(file.dir));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.dir), {}), 1);  // no temporary left
+}
+
+}  // namespace
+}  // namespace platform
