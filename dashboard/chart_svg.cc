@@ -12,6 +12,7 @@ namespace {
 constexpr double kHeight = 100;  // viewBox height; bars reach at most kTop
 constexpr double kTop = 96;
 constexpr double kSlot = 10;     // viewBox width per bar
+constexpr size_t kSpacedBars = 92;  // up to about a quarter, bars stand apart
 
 std::string Number(double value) {
   char text[32];
@@ -66,13 +67,18 @@ std::string DailyChart(std::string_view caption, const std::vector<DayFigures>& 
   std::string html = "<figure>\n<figcaption>" + cgitools::HtmlEscape(caption) + "</figcaption>\n";
   html += Scale(max);
   html += SvgOpen("chart daily", days.size(), std::string(caption) + ": bars of visits and visitors per day");
+  // Over a long period bars a fraction of a pixel wide would fade away:
+  // they fill their whole slot and read as an area instead.
+  const bool spaced = days.size() <= kSpacedBars;
+  const double gap = spaced ? 1 : 0;
+  const double inset = spaced ? 3 : 0;
   for (size_t i = 0; i < days.size(); ++i) {
     const auto& day = days[i];
     const double x = static_cast<double>(i) * kSlot;
     html += "<g><title>" + cgitools::HtmlEscape(day.date) + ": " + std::to_string(day.visits) +
             " visits, " + std::to_string(day.visitors) + " visitors</title>";
-    html += Rect("v", x + 1, kSlot - 2, BarHeight(day.visits, max));
-    html += Rect("u", x + 3, kSlot - 6, BarHeight(day.visitors, max));
+    html += Rect("v", x + gap, kSlot - 2 * gap, BarHeight(day.visits, max));
+    html += Rect("u", x + inset, kSlot - 2 * inset, BarHeight(day.visitors, max));
     html += "</g>";
   }
   html += "</svg>\n";

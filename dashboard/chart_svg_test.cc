@@ -52,6 +52,13 @@ TEST(ChartSvg, ProfileHasABarAndARowPerValue) {
   EXPECT_NE(chart.find("class=\"ticks ticks24\""), std::string::npos);
 }
 
+TEST(ChartSvg, BarsOfALongPeriodFillTheirSlots) {
+  const std::string chart = DailyChart("Per day", Days(93));
+  EXPECT_EQ(Count(chart, "<rect class=\"v\""), 93u);
+  EXPECT_NE(chart.find("<rect class=\"v\" x=\"10\" y=\""), std::string::npos);
+  EXPECT_NE(chart.find("\" width=\"10\" height=\""), std::string::npos);
+}
+
 TEST(ChartSvg, CaptionIsEscaped) {
   const std::string chart = DailyChart("<x>\"", Days(1));
   EXPECT_EQ(chart.find("<x>"), std::string::npos);
