@@ -24,13 +24,19 @@ constexpr std::string_view kBadRequest = "400 Bad Request";
 // count in 64 bits.
 constexpr int64_t kLastPageNumber = 1'000'000'000;
 
-// One answer in its three forms.
+enum class Format { Html, Csv, Json };
+
+Format FormatOf(std::string_view format) {
+  if (format == "csv") return Format::Csv;
+  if (format == "json") return Format::Json;
+  return Format::Html;
+}
+
+// One answer, written in the one form the request asks for.
 struct Answer {
   std::string what;   // the download's name part: overview, page, visits
   std::string title;  // page text, escaped
-  std::string sections;
-  std::string csv;
-  std::string json;
+  std::string body;   // the page's sections, or the CSV or JSON text
 };
 
 std::string Field(std::string_view data, std::string_view name) {
@@ -70,19 +76,27 @@ std::string ExportSection(const Request& r, const Period& period) {
          "<a href=\"statsboard?reqtype=viewlog\">the whole visit log</a></p>\n</section>\n";
 }
 
-Answer BuildAnswer(const Sources& sources, const Request& r, const Period& period) {
+Answer BuildAnswer(const Sources& sources, const Request& r, const Period& period, Format format) {
   if (r.view == "visits") {
     VisitFilter filter{period, r.page, r.visitor, PageNumber(r.p)};
     VisitList list = ListVisits(sources, filter);
-    return {"visits", "Visits", VisitsSections(filter, list), VisitListCsv(list), VisitListJson(list, filter)};
+    return {"visits", "Visits",
+            format == Format::Csv    ? VisitListCsv(list)
+            : format == Format::Json ? VisitListJson(list, filter)
+                                     : VisitsSections(filter, list)};
   }
   if (!r.page.empty()) {
     PageStory story = BuildPageStory(sources, period, r.page);
-    return {"page", "Page " + Text(r.page), StorySections(story), PageStoryCsv(story), PageStoryJson(story)};
+    return {"page", "Page " + Text(r.page),
+            format == Format::Csv    ? PageStoryCsv(story)
+            : format == Format::Json ? PageStoryJson(story)
+                                     : StorySections(story)};
   }
   Overview overview = BuildOverview(sources, period);
-  return {"overview", "Overview", OverviewSections(overview, PreviousPeriod(period)), OverviewCsv(overview),
-          OverviewJson(overview)};
+  return {"overview", "Overview",
+          format == Format::Csv    ? OverviewCsv(overview)
+          : format == Format::Json ? OverviewJson(overview)
+                                   : OverviewSections(overview, PreviousPeriod(period))};
 }
 
 PeriodChoice Choice(const Sources& sources, const Request& r, const Period& period) {
@@ -98,7 +112,7 @@ PeriodChoice Choice(const Sources& sources, const Request& r, const Period& peri
 }
 
 void ShowBadPeriod(platform::Output& out, const Sources& sources, const Request& r, const std::string& error) {
-  if (r.format == "csv" || r.format == "json") {
+  if (FormatOf(r.format) != Format::Html) {
     platform::WriteLine(out, "Status: " + std::string(kBadRequest));
     platform::WriteLine(out, "Content-type: text/plain; charset=utf-8");
     platform::WriteLine(out, "");
@@ -143,18 +157,19 @@ void RunDashboard(Dashboard& d) {
     ShowBadPeriod(out, sources, r, error);
     return;
   }
-  const Answer answer = BuildAnswer(sources, r, period);
-  if (r.format == "csv") {
+  const Format format = FormatOf(r.format);
+  const Answer answer = BuildAnswer(sources, r, period, format);
+  if (format == Format::Csv) {
     WriteDownload(out, "text/csv; charset=utf-8; header=present",
-                  DownloadName(answer.what, period.from, period.to, "csv"), answer.csv);
-  } else if (r.format == "json") {
+                  DownloadName(answer.what, period.from, period.to, "csv"), answer.body);
+  } else if (format == Format::Json) {
     WriteDownload(out, "application/json", DownloadName(answer.what, period.from, period.to, "json"),
-                  answer.json);
+                  answer.body);
   } else {
     WriteHtmlHeader(out, "");
     WritePageHead(out, answer.title);
     platform::Write(out, PeriodSection(Choice(sources, r, period)));
-    platform::Write(out, answer.sections);
+    platform::Write(out, answer.body);
     platform::Write(out, ExportSection(r, period));
     WritePageFoot(out);
   }
