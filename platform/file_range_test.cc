@@ -58,6 +58,12 @@ TEST(FileRangeTest, ReplaceFileAndIdentity) {
   std::string text;
   ASSERT_TRUE(ReadWholeFile(file.path, &text));
   EXPECT_EQ(text, "new text");
+  MappedFile mapped;
+  ASSERT_TRUE(MapFile(file.path, &mapped));
+  EXPECT_EQ(mapped.View(), "new text");
+  MappedFile missing;
+  EXPECT_FALSE(MapFile(file.dir + "/missing", &missing));
+  EXPECT_FALSE(MapFile(file.dir, &missing));
   FileIdentity after = IdentityOf(OpenLineStream(file.path));
   EXPECT_NE(before.inode, after.inode);
   EXPECT_FALSE(ReplaceFile(file.dir + "/missing/file", "x"));
