@@ -17,8 +17,8 @@ uint64_t Mix(uint64_t x) {
   return x;
 }
 
-void JoinSorted(std::vector<uint64_t>& into, const std::vector<uint64_t>& other) {
-  std::vector<uint64_t> joined;
+void JoinSorted(std::vector<VisitorId>& into, const std::vector<VisitorId>& other) {
+  std::vector<VisitorId> joined;
   joined.reserve(into.size() + other.size());
   std::set_union(into.begin(), into.end(), other.begin(), other.end(), std::back_inserter(joined));
   into = std::move(joined);
@@ -41,6 +41,26 @@ uint64_t AddressHash(std::string_view address) {
   return Mix(hash ^ tail ^ (uint64_t{address.size()} << 56));
 }
 
+VisitorId IdOf(VisitorIds& ids, uint64_t hash) {
+  if (ids.table_size > 0) {
+    auto table_end = ids.hashes.begin() + static_cast<ptrdiff_t>(ids.table_size);
+    auto place = std::lower_bound(ids.hashes.begin(), table_end, hash);
+    if (place != table_end && *place == hash) return static_cast<VisitorId>(place - ids.hashes.begin());
+  }
+  auto [other, added] = ids.others.try_emplace(hash, static_cast<VisitorId>(ids.hashes.size()));
+  if (added) ids.hashes.push_back(hash);
+  return other->second;
+}
+
+namespace {
+
+std::vector<VisitorId> SortedIds(const VisitorSet& set) {
+  std::vector<uint64_t> values = SortedVisitors(set);
+  return std::vector<VisitorId>(values.begin(), values.end());
+}
+
+}  // namespace
+
 int64_t VisitsOf(const std::array<int64_t, 24>& hours) {
   int64_t visits = 0;
   for (int64_t n : hours) visits += n;
@@ -51,9 +71,15 @@ void MergeInto(DayTally& tally, const DayTally& other) {
   for (size_t h = 0; h < 24; ++h) tally.hours[h] += other.hours[h];
   JoinSorted(tally.visitors, other.visitors);
   for (const auto& [ref, page] : other.pages) {
-    PageTally& mine = tally.pages[ref];
-    for (size_t h = 0; h < 24; ++h) mine.hours[h] += page.hours[h];
-    JoinSorted(mine.visitors, page.visitors);
+    auto [mine, added] = tally.pages.try_emplace(ref, page);
+    if (added) continue;
+    mine->second.visits += page.visits;
+    if (mine->second.hours.empty() || page.hours.empty()) {
+      mine->second.hours.clear();
+    } else {
+      for (size_t h = 0; h < 24; ++h) mine->second.hours[h] += page.hours[h];
+    }
+    JoinSorted(mine->second.visitors, page.visitors);
   }
 }
 
@@ -64,9 +90,10 @@ void FinishDay(TallyCounter& counter) {
   DayTally tally;
   tally.day = counter.day;
   tally.hours = counter.hours;
-  tally.visitors = SortedVisitors(counter.visitors);
+  tally.visitors = SortedIds(counter.visitors);
   for (auto& [ref, page] : counter.pages)
-    tally.pages.emplace(ref, PageTally{page.hours, SortedVisitors(page.visitors)});
+    tally.pages.emplace(ref, PageTally{VisitsOf(page.hours), std::vector<int64_t>(page.hours.begin(), page.hours.end()),
+                                       SortedIds(page.visitors)});
   auto [it, added] = counter.done.try_emplace(counter.day);
   if (added) it->second = std::move(tally);
   else MergeInto(it->second, tally);
@@ -85,7 +112,7 @@ void CountVisit(TallyCounter& counter, const VisitLine& visit) {
     counter.counting = true;
     counter.day = visit.day;
   }
-  const uint64_t visitor = AddressHash(visit.address);
+  const VisitorId visitor = IdOf(*counter.ids, AddressHash(visit.address));
   ++counter.hours[visit.hour];
   InsertVisitor(counter.visitors, visitor);
   auto page = counter.pages.find(visit.ref);
@@ -102,10 +129,10 @@ std::vector<DayTally> FinishTallies(TallyCounter& counter) {
   return tallies;
 }
 
-std::vector<DayTally> JoinTallies(std::vector<std::vector<DayTally>> lists) {
+std::vector<DayTally> JoinTallies(std::vector<DayTally> a, std::vector<DayTally> b) {
   std::map<Day, DayTally> days;
-  for (std::vector<DayTally>& list : lists)
-    for (DayTally& tally : list) {
+  for (std::vector<DayTally>* list : {&a, &b})
+    for (DayTally& tally : *list) {
       auto [it, added] = days.try_emplace(tally.day);
       if (added) it->second = std::move(tally);
       else MergeInto(it->second, tally);

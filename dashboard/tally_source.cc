@@ -18,7 +18,7 @@ uint64_t CheckHashBefore(const platform::LineStream& log, long long offset) {
 }
 
 // Whether the summary in text was made from this log as it still is.
-bool ReadTrustedSummary(const std::string& text, const platform::LineStream& log, SummaryIndex* index) {
+bool ReadTrustedSummary(std::string_view text, const platform::LineStream& log, SummaryIndex* index) {
   if (!ReadSummaryIndex(text, index)) return false;
   const SummaryHeader& header = index->header;
   platform::FileIdentity identity = platform::IdentityOf(log);
@@ -26,36 +26,44 @@ bool ReadTrustedSummary(const std::string& text, const platform::LineStream& log
          header.offset <= log.size && CheckHashBefore(log, header.offset) == header.check;
 }
 
-bool DecodeDays(const SummaryIndex& index, Day from, Day to, std::vector<DayTally>* days) {
+// The days from `from` to `to`, with their pages from pages_from on.
+bool DecodeDays(const SummaryIndex& index, Day from, Day to, Day pages_from, bool page_hours,
+                std::vector<DayTally>* days) {
   for (const DayRecord& record : index.days) {
     if (record.day < from || record.day > to) continue;
     DayTally tally;
-    if (!DecodeDayRecord(record, &tally)) return false;
+    DayDetail detail = record.day < pages_from ? DayDetail::kVisitors
+                       : page_hours            ? DayDetail::kPageHours
+                                               : DayDetail::kPages;
+    if (!DecodeDayRecord(index, record, detail, &tally)) return false;
     days->push_back(std::move(tally));
   }
   return true;
 }
 
 void WriteSummary(const std::string& path, const platform::LineStream& log, long long offset, Day first_day,
-                  std::vector<DayTally> days) {
+                  std::vector<DayTally> days, const VisitorIds& ids) {
   std::erase_if(days, [first_day](const DayTally& tally) { return tally.day < first_day; });
   SummaryHeader header{platform::IdentityOf(log), offset, CheckHashBefore(log, offset), first_day};
-  platform::ReplaceFile(path, EncodeSummary(header, days));
+  platform::ReplaceFile(path, EncodeSummary(header, days, ids));
 }
 
 }  // namespace
 
-std::vector<DayTally> CountLogTallies(const std::string& log_path, DayRange needed) {
-  if (!platform::FileExists(log_path)) return {};
+Tallies CountLogTallies(const std::string& log_path, DayRange needed) {
+  Tallies tallies;
+  if (!platform::FileExists(log_path)) return tallies;
   TallyCounter counter;
+  counter.ids = &tallies.ids;
   counter.needed = needed;
   platform::ForEachLine(log_path, [&counter](std::string_view line) {
     if (std::optional<VisitLine> visit = ParseVisitLine(line)) CountVisit(counter, *visit);
   });
-  return FinishTallies(counter);
+  tallies.days = FinishTallies(counter);
+  return tallies;
 }
 
-std::vector<DayTally> CollectTallies(const Sources& sources, DayRange needed) {
+Tallies CollectTallies(const Sources& sources, DayRange needed, Day pages_from, bool page_hours) {
   if (!sources.use_summary || !platform::FileExists(sources.log_path))
     return CountLogTallies(sources.log_path, needed);
   const Day today = Today(sources.now);
@@ -64,13 +72,18 @@ std::vector<DayTally> CollectTallies(const Sources& sources, DayRange needed) {
 
   // What the summary gives: its days in the needed range, counted up to
   // its offset.
-  std::string text;
+  platform::MappedFile text;
   SummaryIndex index;
-  bool valid = platform::ReadWholeFile(summary_path, &text) && ReadTrustedSummary(text, log, &index);
+  bool valid = platform::MapFile(summary_path, &text) && ReadTrustedSummary(text.View(), log, &index);
+  Tallies tallies;
   std::vector<DayTally> summary_days;
   bool used = valid && needed.first >= index.header.first_day &&
-              DecodeDays(index, needed.first, needed.last, &summary_days);
-  if (!used) summary_days.clear();
+              DecodeDays(index, needed.first, needed.last, pages_from, page_hours, &summary_days);
+  if (used) {
+    tallies.ids = IdsOfTable(index);
+  } else {
+    summary_days.clear();
+  }
   const long long start = used ? index.header.offset : 0;
   // The next summary keeps the last kSummaryDays days, and none before
   // the ones this summary holds whole.
@@ -80,6 +93,7 @@ std::vector<DayTally> CollectTallies(const Sources& sources, DayRange needed) {
   // belong to closed days and go into the next summary; from that line on
   // they are read live every time.
   TallyCounter closed, live;
+  closed.ids = live.ids = &tallies.ids;
   closed.needed = live.needed = needed;
   closed.keep_from = keep_from;
   long long cut = start;
@@ -99,14 +113,16 @@ std::vector<DayTally> CollectTallies(const Sources& sources, DayRange needed) {
 
   if ((cut > start || !valid) && platform::DirectoryWritable(platform::DirectoryOf(sources.log_path))) {
     std::vector<DayTally> kept;
-    if (used && DecodeDays(index, keep_from, kNoDay, &kept)) {
-      WriteSummary(summary_path, log, cut, keep_from, JoinTallies({std::move(kept), closed_days}));
+    if (used && DecodeDays(index, keep_from, kNoDay, keep_from, true, &kept)) {
+      WriteSummary(summary_path, log, cut, keep_from, JoinTallies(std::move(kept), closed_days),
+                   tallies.ids);
     } else if (!used) {
-      WriteSummary(summary_path, log, cut, keep_from, closed_days);
+      WriteSummary(summary_path, log, cut, keep_from, closed_days, tallies.ids);
     }
   }
   std::erase_if(closed_days, [needed](const DayTally& tally) { return !needed.Holds(tally.day); });
-  return JoinTallies({std::move(summary_days), std::move(closed_days), FinishTallies(live)});
+  tallies.days = JoinTallies(JoinTallies(std::move(summary_days), std::move(closed_days)), FinishTallies(live));
+  return tallies;
 }
 
 }  // namespace dashboard

@@ -6,9 +6,9 @@ namespace dashboard {
 
 namespace {
 
-void Grow(VisitorSet& set) {
+void Rehash(VisitorSet& set, size_t slots) {
   std::vector<uint64_t> old = std::move(set.slots);
-  set.slots.assign(old.empty() ? 16 : old.size() * 2, 0);
+  set.slots.assign(slots, 0);
   const size_t mask = set.slots.size() - 1;
   for (uint64_t hash : old) {
     if (hash == 0) continue;
@@ -28,7 +28,7 @@ bool InsertVisitor(VisitorSet& set, uint64_t hash) {
     return true;
   }
   // Kept at most half full, so that a search ends soon.
-  if ((set.size + 1) * 2 > set.slots.size()) Grow(set);
+  if ((set.size + 1) * 2 > set.slots.size()) Rehash(set, set.slots.empty() ? 16 : set.slots.size() * 2);
   const size_t mask = set.slots.size() - 1;
   size_t slot = hash & mask;
   while (set.slots[slot] != 0) {
@@ -54,6 +54,16 @@ void ClearVisitors(VisitorSet& set) {
   set.slots.clear();
   set.size = 0;
   set.has_zero = false;
+}
+
+}  // namespace dashboard
+
+namespace dashboard {
+
+void ReserveVisitors(VisitorSet& set, size_t n) {
+  size_t slots = 16;
+  while (slots < n * 2) slots *= 2;
+  if (slots > set.slots.size()) Rehash(set, slots);
 }
 
 }  // namespace dashboard

@@ -22,5 +22,8 @@ bool InsertVisitor(VisitorSet& set, uint64_t hash);
 // The hashes, sorted.
 std::vector<uint64_t> SortedVisitors(const VisitorSet& set);
 void ClearVisitors(VisitorSet& set);
+// Makes room for about n hashes at once, so that a set filled with a known
+// number of them does not grow step by step.
+void ReserveVisitors(VisitorSet& set, size_t n);
 
 }  // namespace dashboard
