@@ -40,8 +40,7 @@ std::string SvgOpen(std::string_view css_class, size_t bars, std::string_view na
 }
 
 std::string Scale(int64_t max) {
-  return "<div class=\"scale\" aria-hidden=\"true\"><span>0</span><span>highest: " +
-         std::to_string(max) + "</span></div>\n";
+  return "<div class=\"scale top\" aria-hidden=\"true\">highest bar: " + std::to_string(max) + "</div>\n";
 }
 
 }  // namespace
@@ -55,6 +54,10 @@ std::string ShortDate(std::string_view iso) {
   std::string day(iso.substr(8, 2));
   if (day[0] == '0') day.erase(0, 1);
   return day + " " + kMonths[month - 1] + " " + std::string(iso.substr(0, 4));
+}
+
+std::string ShortSpan(const Period& period) {
+  return ShortDate(period.from) + (period.from == period.to ? "" : " to " + ShortDate(period.to));
 }
 
 std::string DailyChart(std::string_view caption, const std::vector<DayFigures>& days) {

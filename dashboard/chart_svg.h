@@ -34,6 +34,8 @@ std::string ShareBar(double share);
 
 // "11 Dec 2026" from "2026-12-11"; the text itself when it is not such a date.
 std::string ShortDate(std::string_view iso_date);
+// "1 Dec 2026 to 7 Dec 2026", or the one day when the period has one.
+std::string ShortSpan(const Period& period);
 
 // The labels of the hours ("00" to "23") and of the weekdays ("Monday"...).
 std::vector<std::string> HourLabels();

@@ -43,25 +43,33 @@ figcaption{font-weight:600;margin-bottom:.3rem}
 svg.chart{display:block;width:100%;height:10rem;background:#fafbfd;border-bottom:1px solid #8a91a6}
 svg.profile{height:6rem}
 svg .v{fill:#4a78c8}
-svg .u{fill:none;stroke:#c2410c;stroke-width:2}
+svg .u{fill:#16306b}
 svg .b{fill:#4a78c8}
 .scale{display:flex;justify-content:space-between;font-size:.8rem;color:#4a4a5a}
+.top{justify-content:flex-end}
 .ticks{display:grid;font-size:.75rem;color:#4a4a5a;text-align:center}
 .ticks7{grid-template-columns:repeat(7,1fr)}
 .ticks24{grid-template-columns:repeat(24,1fr)}
 .legend{font-size:.85rem;margin:.3rem 0}
 .key{display:inline-block;width:.9rem;height:.6rem;margin:0 .3rem 0 .6rem}
 .key.v{background:#4a78c8}
-.key.u{height:.2rem;background:#c2410c;vertical-align:middle}
+.key.u{background:#16306b}
 details{margin-top:.4rem}
 summary{cursor:pointer;color:#1747a6}
-table{width:100%;border-collapse:collapse;table-layout:fixed}
+table{width:100%;border-collapse:collapse;table-layout:fixed;font-size:.95rem}
 th,td{text-align:left;padding:.3rem .4rem;border-bottom:1px solid #e6e8ef;overflow-wrap:anywhere;vertical-align:top}
 td.n,th.n{text-align:right;font-variant-numeric:tabular-nums}
-.share{width:28%}
+th{overflow-wrap:normal}
+th.n{width:4.6rem}
+.share{width:24%;padding-left:.6rem}
+th.when{width:6.6rem}
+th.visitor{width:50%}
+.nowrap{white-space:nowrap}
+@media (min-width:40rem){th.when{width:11rem}}
 svg.bar{display:block;width:100%;height:.7rem}
 .address{display:block;font-size:.85rem}
 footer{font-size:.85rem;color:#4a4a5a;padding-bottom:2rem}
+@media (max-width:30rem){header,main,footer{padding:0 .5rem}section{padding:.75rem}th,td{padding:.3rem .2rem}th.n{width:4.3rem}}
 )";
 
 void WriteHtmlHeader(platform::Output& out, std::string_view status) {

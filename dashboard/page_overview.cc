@@ -39,7 +39,7 @@ std::string PageRow(const PageFigures& page, const Period& period, int64_t total
       html += "<span class=\"address\">" + Text(page.address) + "</span>";
   }
   html += "</td><td class=\"n\">" + std::to_string(page.visits) + "</td><td class=\"n\">" +
-          std::to_string(page.visitors) + "</td><td>" + Percent(page.visits, total_visits) +
+          std::to_string(page.visitors) + "</td><td class=\"share\">" + Percent(page.visits, total_visits) +
           ShareBar(total_visits > 0 ? static_cast<double>(page.visits) / static_cast<double>(total_visits) : 0) +
           "</td></tr>\n";
   return html;
@@ -81,8 +81,7 @@ std::string Comparison(int64_t now, int64_t before, const std::string& before_wo
 
 std::string OverviewSections(const Overview& o, const Period& previous) {
   const std::string before = "the previous " + std::to_string(o.days.size()) +
-                             (o.days.size() == 1 ? " day" : " days") + " (" + ShortDate(previous.from) +
-                             (previous.from == previous.to ? "" : " to " + ShortDate(previous.to)) + ")";
+                             (o.days.size() == 1 ? " day" : " days") + " (" + ShortSpan(previous) + ")";
   std::string html = "<section aria-labelledby=\"totals\">\n<h2 id=\"totals\">Totals</h2>\n<dl class=\"totals\">";
   html += Total("Visits", o.totals.visits, o.previous.visits, before, false);
   html += Total("Unique visitors", o.totals.visitors, o.previous.visitors, before,

@@ -37,7 +37,7 @@ TEST(PageOverview, TopPagesLinkTheirStoryAndShowShares) {
   const std::string html = OverviewSections(Sample(), {"2026-12-08", "2026-12-09"});
   EXPECT_TRUE(Has(html, "<a href=\"dashboard?from=2026-12-10&amp;to=2026-12-11&amp;page=home\">home</a>"
                         "<a class=\"address\" href=\"/index.html\">/index.html</a>"));
-  EXPECT_TRUE(Has(html, "<td class=\"n\">7</td><td class=\"n\">3</td><td>70.0%"));
+  EXPECT_TRUE(Has(html, "<td class=\"n\">7</td><td class=\"n\">3</td><td class=\"share\">70.0%"));
   EXPECT_TRUE(Has(html, "up 25% on the 8 of the previous 2 days (8 Dec 2026 to 9 Dec 2026)"));
   // Markup in a page reference is text; a script address is no link.
   EXPECT_TRUE(Has(html, "page=%3Cb%3E\">&lt;b&gt;</a><span class=\"address\">javascript:alert(1)</span>"));

@@ -16,8 +16,9 @@ std::string PageLink(const VisitFilter& f, int64_t number) {
                             {"p", number > 1 ? std::string_view(p) : std::string_view()}});
 }
 
-std::string Pager(const VisitFilter& f, const VisitList& list) {
-  std::string html = "<nav class=\"step\" aria-label=\"Pages of the list\"><span>";
+// Above and below the table; each has its own name for landmark navigation.
+std::string Pager(const VisitFilter& f, const VisitList& list, std::string_view name) {
+  std::string html = "<nav class=\"step\" aria-label=\"" + std::string(name) + "\"><span>";
   if (list.page_number > 1)
     html += "<a href=\"" + PageLink(f, list.page_number - 1) + "\" rel=\"prev\">← Newer visits</a>";
   html += "</span><span>";
@@ -26,7 +27,7 @@ std::string Pager(const VisitFilter& f, const VisitList& list) {
 }
 
 std::string Row(const Visit& v, const Period& period) {
-  return "<tr><td>" + Text(v.date) + "</td><td>" + Text(v.time) + "</td><td>" +
+  return "<tr><td><span class=\"nowrap\">" + Text(v.date) + "</span> " + Text(v.time) + "</td><td>" +
          (v.ref.empty() ? std::string()
                         : "<a href=\"" + Href("dashboard", {{"from", period.from}, {"to", period.to}, {"page", v.ref}}) +
                               "\">" + Text(v.ref) + "</a>") +
@@ -59,12 +60,12 @@ std::string VisitsSections(const VisitFilter& f, const VisitList& list) {
             "\">This visitor in the viewer</a>";
   html += "</p>\n";
   if (!list.visits.empty()) {
-    html += Pager(f, list);
-    html += "<table>\n<thead><tr><th scope=\"col\">Date</th><th scope=\"col\">Time</th>"
-            "<th scope=\"col\">Page</th><th scope=\"col\">Visitor</th></tr></thead>\n<tbody>\n";
+    html += Pager(f, list, "Pages of the list, above");
+    html += "<table>\n<thead><tr><th scope=\"col\" class=\"when\">When</th>"
+            "<th scope=\"col\">Page</th><th scope=\"col\" class=\"visitor\">Visitor</th></tr></thead>\n<tbody>\n";
     for (const auto& visit : list.visits) html += Row(visit, f.period);
     html += "</tbody>\n</table>\n";
-    html += Pager(f, list);
+    html += Pager(f, list, "Pages of the list, below");
   }
   return html + "</section>\n";
 }

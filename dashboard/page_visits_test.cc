@@ -37,7 +37,7 @@ TEST(PageVisits, FirstAndLastPagesHaveOneWayOnly) {
 TEST(PageVisits, RowsEscapeAndLink) {
   VisitFilter filter{{"2026-12-01", "2026-12-11"}, "", "", 1};
   const std::string html = VisitsSections(filter, List(1, false, 2));
-  EXPECT_TRUE(Has(html, "<tr><td>2026-12-11</td><td>09:00:00</td><td></td><td><a href=\"dashboard?from=2026-12-01"
+  EXPECT_TRUE(Has(html, "<tr><td><span class=\"nowrap\">2026-12-11</span> 09:00:00</td><td></td><td><a href=\"dashboard?from=2026-12-01"
                         "&amp;to=2026-12-11&amp;view=visits&amp;visitor=a%22b\">a&quot;b</a></td></tr>"));
   EXPECT_TRUE(Has(html, "<a href=\"dashboard?from=2026-12-01&amp;to=2026-12-11&amp;page=home\">home</a>"));
 }
