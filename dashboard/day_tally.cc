@@ -47,19 +47,31 @@ VisitorId IdOf(VisitorIds& ids, uint64_t hash) {
     auto place = std::lower_bound(ids.hashes.begin(), table_end, hash);
     if (place != table_end && *place == hash) return static_cast<VisitorId>(place - ids.hashes.begin());
   }
-  auto [other, added] = ids.others.try_emplace(hash, static_cast<VisitorId>(ids.hashes.size()));
-  if (added) ids.hashes.push_back(hash);
-  return other->second;
+  // Kept at most half full, so that a search ends soon.
+  const size_t others = ids.hashes.size() - ids.table_size;
+  if ((others + 1) * 2 > ids.other_values.size()) {
+    size_t slots = std::max<size_t>(64, ids.other_values.size() * 2);
+    ids.other_hashes.assign(slots, 0);
+    ids.other_values.assign(slots, 0);
+    for (size_t id = ids.table_size; id < ids.hashes.size(); ++id) {
+      size_t slot = ids.hashes[id] & (slots - 1);
+      while (ids.other_values[slot] != 0) slot = (slot + 1) & (slots - 1);
+      ids.other_hashes[slot] = ids.hashes[id];
+      ids.other_values[slot] = static_cast<VisitorId>(id + 1);
+    }
+  }
+  const size_t mask = ids.other_values.size() - 1;
+  size_t slot = hash & mask;
+  while (ids.other_values[slot] != 0) {
+    if (ids.other_hashes[slot] == hash) return ids.other_values[slot] - 1;
+    slot = (slot + 1) & mask;
+  }
+  const VisitorId id = static_cast<VisitorId>(ids.hashes.size());
+  ids.hashes.push_back(hash);
+  ids.other_hashes[slot] = hash;
+  ids.other_values[slot] = id + 1;
+  return id;
 }
-
-namespace {
-
-std::vector<VisitorId> SortedIds(const VisitorSet& set) {
-  std::vector<uint64_t> values = SortedVisitors(set);
-  return std::vector<VisitorId>(values.begin(), values.end());
-}
-
-}  // namespace
 
 int64_t VisitsOf(const std::array<int64_t, 24>& hours) {
   int64_t visits = 0;
@@ -85,21 +97,29 @@ void MergeInto(DayTally& tally, const DayTally& other) {
 
 namespace {
 
+void SortUnique(std::vector<VisitorId>& ids) {
+  std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+}
+
 void FinishDay(TallyCounter& counter) {
   if (!counter.counting) return;
   DayTally tally;
   tally.day = counter.day;
   tally.hours = counter.hours;
-  tally.visitors = SortedIds(counter.visitors);
-  for (auto& [ref, page] : counter.pages)
+  std::sort(counter.visitors.begin(), counter.visitors.end());
+  tally.visitors = std::move(counter.visitors);
+  for (auto& [ref, page] : counter.pages) {
+    SortUnique(page.visitors);
     tally.pages.emplace(ref, PageTally{VisitsOf(page.hours), std::vector<int64_t>(page.hours.begin(), page.hours.end()),
-                                       SortedIds(page.visitors)});
+                                       std::move(page.visitors)});
+  }
   auto [it, added] = counter.done.try_emplace(counter.day);
   if (added) it->second = std::move(tally);
   else MergeInto(it->second, tally);
   counter.counting = false;
   counter.hours = {};
-  ClearVisitors(counter.visitors);
+  counter.visitors.clear();
   counter.pages.clear();
 }
 
@@ -111,14 +131,19 @@ void CountVisit(TallyCounter& counter, const VisitLine& visit) {
     FinishDay(counter);
     counter.counting = true;
     counter.day = visit.day;
+    ++counter.stamp;
   }
   const VisitorId visitor = IdOf(*counter.ids, AddressHash(visit.address));
+  if (visitor >= counter.seen.size()) counter.seen.resize(std::max<size_t>(1024, counter.seen.size() * 2 + visitor + 1), 0);
   ++counter.hours[visit.hour];
-  InsertVisitor(counter.visitors, visitor);
+  if (counter.seen[visitor] != counter.stamp) {
+    counter.seen[visitor] = counter.stamp;
+    counter.visitors.push_back(visitor);
+  }
   auto page = counter.pages.find(visit.ref);
   if (page == counter.pages.end()) page = counter.pages.emplace(std::string(visit.ref), TallyCounter::PageCount{}).first;
   ++page->second.hours[visit.hour];
-  InsertVisitor(page->second.visitors, visitor);
+  page->second.visitors.push_back(visitor);
 }
 
 std::vector<DayTally> FinishTallies(TallyCounter& counter) {

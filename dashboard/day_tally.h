@@ -22,7 +22,6 @@
 #include "dashboard/calendar.h"
 #include "dashboard/period.h"
 #include "dashboard/visit_line.h"
-#include "dashboard/visitor_set.h"
 
 namespace dashboard {
 
@@ -37,7 +36,11 @@ using VisitorId = uint32_t;
 struct VisitorIds {
   std::vector<uint64_t> hashes;  // by id
   size_t table_size = 0;         // hashes[0, table_size) are sorted
-  std::unordered_map<uint64_t, VisitorId> others;
+  // The others' ids by hash: open addressing over a power-of-two table,
+  // the hash's low bits picking the slot; a value is the id + 1, 0 for
+  // an empty slot.
+  std::vector<uint64_t> other_hashes;
+  std::vector<VisitorId> other_values;
 };
 VisitorId IdOf(VisitorIds& ids, uint64_t hash);
 
@@ -64,12 +67,14 @@ void MergeInto(DayTally& tally, const DayTally& other);
 
 // Counts visit lines into tallies of their days, for the days wanted: those
 // of `needed` and every day from `keep_from` on. The log is in time order,
-// so only the current day is counted in hash sets; a day is made compact
-// when the next begins, and joined again should a line of it come later.
+// so only the current day is counted loose (its visitors found new by a
+// stamp per id, each page's visitors sorted out when the day ends); a day
+// is made compact when the next begins, and joined again should a line of
+// it come later.
 struct TallyCounter {
   struct PageCount {
     std::array<int64_t, 24> hours{};
-    VisitorSet visitors;
+    std::vector<VisitorId> visitors;  // repeats allowed until the day ends
   };
   struct RefHash {
     using is_transparent = void;
@@ -80,8 +85,10 @@ struct TallyCounter {
   Day keep_from = kNoDay;
   bool counting = false;  // a day is being counted
   Day day = 0;
+  uint32_t stamp = 0;            // counts the days begun
+  std::vector<uint32_t> seen;    // by visitor id: the stamp of the day that last saw it
   std::array<int64_t, 24> hours{};
-  VisitorSet visitors;
+  std::vector<VisitorId> visitors;  // of the day, distinct
   std::unordered_map<std::string, PageCount, RefHash, std::equal_to<>> pages;
   std::map<Day, DayTally> done;
 };

@@ -118,20 +118,17 @@ uint64_t TableHash(std::string_view table, uint64_t place) {
 }
 
 // Visitors as ascending places in the table, each the distance from the
-// one before.
-void PutVisitors(std::string& out, const std::vector<uint64_t>& table, const VisitorIds& ids,
-                 const std::vector<VisitorId>& visitors) {
-  std::vector<uint64_t> places;
+// one before; place_of gives a visitor id's place.
+void PutVisitors(std::string& out, const std::vector<uint32_t>& place_of, const std::vector<VisitorId>& visitors) {
+  std::vector<uint32_t> places;
   places.reserve(visitors.size());
-  for (VisitorId id : visitors)
-    places.push_back(static_cast<uint64_t>(
-        std::lower_bound(table.begin(), table.end(), ids.hashes[id]) - table.begin()));
+  for (VisitorId id : visitors) places.push_back(place_of[id]);
   std::sort(places.begin(), places.end());
   PutVarint(out, places.size());
   uint64_t next = 0;
-  for (uint64_t place : places) {
+  for (uint32_t place : places) {
     PutVarint(out, place - next);
-    next = place + 1;
+    next = uint64_t{place} + 1;
   }
 }
 
@@ -150,10 +147,10 @@ bool TakeVisitors(Reader& reader, uint64_t table_size, std::vector<VisitorId>* v
   return true;
 }
 
-std::string EncodeDay(const std::vector<uint64_t>& table, const VisitorIds& ids, const DayTally& tally) {
+std::string EncodeDay(const std::vector<uint32_t>& place_of, const DayTally& tally) {
   std::string out;
   PutHours(out, tally.hours);
-  PutVisitors(out, table, ids, tally.visitors);
+  PutVisitors(out, place_of, tally.visitors);
   PutVarint(out, tally.pages.size());
   for (const auto& [ref, page] : tally.pages) {
     PutVarint(out, ref.size());
@@ -161,7 +158,7 @@ std::string EncodeDay(const std::vector<uint64_t>& table, const VisitorIds& ids,
     std::array<int64_t, 24> hours{};
     std::copy(page.hours.begin(), page.hours.end(), hours.begin());
     PutHours(out, hours);
-    PutVisitors(out, table, ids, page.visitors);
+    PutVisitors(out, place_of, page.visitors);
   }
   return out;
 }
@@ -172,12 +169,21 @@ uint64_t CheckHash(std::string_view bytes) { return Checksum(bytes); }
 
 std::string EncodeSummary(const SummaryHeader& header, const std::vector<DayTally>& days,
                           const VisitorIds& ids) {
-  // A page's visitors are among its day's.
-  std::vector<uint64_t> table;
+  // The table: the hashes of the visitors of these days (a page's visitors
+  // are among its day's), sorted; place_of gives each id's place in it.
+  std::vector<bool> used(ids.hashes.size());
   for (const DayTally& tally : days)
-    for (VisitorId id : tally.visitors) table.push_back(ids.hashes[id]);
-  std::sort(table.begin(), table.end());
-  table.erase(std::unique(table.begin(), table.end()), table.end());
+    for (VisitorId id : tally.visitors) used[id] = true;
+  std::vector<std::pair<uint64_t, VisitorId>> order;
+  for (VisitorId id = 0; id < used.size(); ++id)
+    if (used[id]) order.emplace_back(ids.hashes[id], id);
+  std::sort(order.begin(), order.end());
+  std::vector<uint64_t> table;
+  std::vector<uint32_t> place_of(ids.hashes.size());
+  for (const auto& [hash, id] : order) {
+    place_of[id] = static_cast<uint32_t>(table.size());
+    table.push_back(hash);
+  }
 
   std::string out(kMagic, sizeof kMagic);
   PutU64(out, header.log.device);
@@ -193,7 +199,7 @@ std::string EncodeSummary(const SummaryHeader& header, const std::vector<DayTall
   PutU64(out, Checksum(table_bytes));
   out += table_bytes;
   for (const DayTally& tally : days) {
-    std::string record = EncodeDay(table, ids, tally);
+    std::string record = EncodeDay(place_of, tally);
     PutU32(out, static_cast<uint32_t>(tally.day));
     PutU64(out, record.size());
     PutU64(out, Checksum(record));
