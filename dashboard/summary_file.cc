@@ -167,13 +167,16 @@ std::string EncodeDay(const std::vector<uint32_t>& place_of, const DayTally& tal
 
 uint64_t CheckHash(std::string_view bytes) { return Checksum(bytes); }
 
-std::string EncodeSummary(const SummaryHeader& header, const std::vector<DayTally>& days,
+std::string EncodeSummary(const SummaryHeader& header, const std::vector<DayTally>& all_days,
                           const VisitorIds& ids) {
+  std::vector<const DayTally*> days;
+  for (const DayTally& tally : all_days)
+    if (tally.day >= header.first_day) days.push_back(&tally);
   // The table: the hashes of the visitors of these days (a page's visitors
   // are among its day's), sorted; place_of gives each id's place in it.
   std::vector<bool> used(ids.hashes.size());
-  for (const DayTally& tally : days)
-    for (VisitorId id : tally.visitors) used[id] = true;
+  for (const DayTally* tally : days)
+    for (VisitorId id : tally->visitors) used[id] = true;
   std::vector<std::pair<uint64_t, VisitorId>> order;
   for (VisitorId id = 0; id < used.size(); ++id)
     if (used[id]) order.emplace_back(ids.hashes[id], id);
@@ -198,9 +201,9 @@ std::string EncodeSummary(const SummaryHeader& header, const std::vector<DayTall
   for (uint64_t hash : table) PutU64(table_bytes, hash);
   PutU64(out, Checksum(table_bytes));
   out += table_bytes;
-  for (const DayTally& tally : days) {
-    std::string record = EncodeDay(place_of, tally);
-    PutU32(out, static_cast<uint32_t>(tally.day));
+  for (const DayTally* tally : days) {
+    std::string record = EncodeDay(place_of, *tally);
+    PutU32(out, static_cast<uint32_t>(tally->day));
     PutU64(out, record.size());
     PutU64(out, Checksum(record));
     out += record;

@@ -54,6 +54,7 @@ struct SummaryIndex {
   std::vector<DayRecord> days;
 };
 
+// The days before header.first_day are left out.
 std::string EncodeSummary(const SummaryHeader& header, const std::vector<DayTally>& days,
                           const VisitorIds& ids);
 

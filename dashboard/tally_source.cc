@@ -41,9 +41,9 @@ bool DecodeDays(const SummaryIndex& index, Day from, Day to, Day pages_from, boo
   return true;
 }
 
+// Writes the days from first_day on.
 void WriteSummary(const std::string& path, const platform::LineStream& log, long long offset, Day first_day,
-                  std::vector<DayTally> days, const VisitorIds& ids) {
-  std::erase_if(days, [first_day](const DayTally& tally) { return tally.day < first_day; });
+                  const std::vector<DayTally>& days, const VisitorIds& ids) {
   SummaryHeader header{platform::IdentityOf(log), offset, CheckHashBefore(log, offset), first_day};
   platform::ReplaceFile(path, EncodeSummary(header, days, ids));
 }
@@ -56,7 +56,10 @@ Tallies CountLogTallies(const std::string& log_path, DayRange needed) {
   TallyCounter counter;
   counter.ids = &tallies.ids;
   counter.needed = needed;
-  platform::ForEachLine(log_path, [&counter](std::string_view line) {
+  LineDayCache days;
+  platform::ForEachLine(log_path, [&](std::string_view line) {
+    std::optional<Day> day = LineDay(days, line);
+    if (!day || !needed.Holds(*day)) return;
     if (std::optional<VisitLine> visit = ParseVisitLine(line)) CountVisit(counter, *visit);
   });
   tallies.days = FinishTallies(counter);
@@ -85,9 +88,10 @@ Tallies CollectTallies(const Sources& sources, DayRange needed, Day pages_from, 
     summary_days.clear();
   }
   const long long start = used ? index.header.offset : 0;
-  // The next summary keeps the last kSummaryDays days, and none before
-  // the ones this summary holds whole.
-  const Day keep_from = std::max<Day>(used ? index.header.first_day : 0, today - kSummaryDays);
+  // The next summary keeps at most the last kSummaryDays days: from the
+  // first this summary holds whole, or, counted afresh, from the first the
+  // request needs, so that a first run counts no more than it must.
+  const Day keep_from = std::max<Day>(used ? index.header.first_day : needed.first, today - kSummaryDays);
 
   // The lines after it: those before the first line of today or later
   // belong to closed days and go into the next summary; from that line on
@@ -98,15 +102,14 @@ Tallies CollectTallies(const Sources& sources, DayRange needed, Day pages_from, 
   closed.keep_from = keep_from;
   long long cut = start;
   bool in_live_part = false;
+  LineDayCache days;
   platform::ForEachLineFrom(log, start, [&](std::string_view line, long long end) {
-    std::optional<VisitLine> visit = ParseVisitLine(line);
-    if (!in_live_part && visit && visit->day >= today) in_live_part = true;
-    if (in_live_part) {
-      if (visit) CountVisit(live, *visit);
-    } else {
-      if (visit) CountVisit(closed, *visit);
-      cut = end;
-    }
+    std::optional<Day> day = LineDay(days, line);
+    // A line of today or later ends the closed part, visit or not.
+    if (!in_live_part && day && *day >= today) in_live_part = true;
+    if (!in_live_part) cut = end;
+    if (!day || (!needed.Holds(*day) && (in_live_part || *day < keep_from))) return true;
+    if (std::optional<VisitLine> visit = ParseVisitLine(line)) CountVisit(in_live_part ? live : closed, *visit);
     return true;
   });
   std::vector<DayTally> closed_days = FinishTallies(closed);
