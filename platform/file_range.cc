@@ -61,14 +61,15 @@ std::string ReadRange(const LineStream& file, long long offset, size_t length) {
 
 void ForEachLineFrom(const LineStream& file, long long begin,
                      const std::function<bool(std::string_view, long long)>& on_line) {
-  // No bigger than what is left to read: a short tail needs a small buffer.
-  const size_t kPiece = static_cast<size_t>(std::clamp<long long>(file.size - begin, 1, 256 * 1024));
-  std::unique_ptr<char[]> buffer(new char[kPiece]);
+  // The buffer starts small and doubles with each read: a reader that
+  // stops after a line or two, or a short tail, needs only a little.
+  size_t piece = 16 * 1024;
+  std::unique_ptr<char[]> buffer(new char[piece]);
   std::string partial;   // a line cut by the end of a piece
   bool after_cr = false;  // the last piece ended in CR
   long long offset = begin;
   while (offset < file.size) {
-    size_t want = static_cast<size_t>(std::min<long long>(file.size - offset, static_cast<long long>(kPiece)));
+    size_t want = static_cast<size_t>(std::min<long long>(file.size - offset, static_cast<long long>(piece)));
     ssize_t n = ReadAt(file, buffer.get(), want, offset);
     if (n == 0) break;
     const char* data = buffer.get();
@@ -103,6 +104,10 @@ void ForEachLineFrom(const LineStream& file, long long begin,
       pos = next;
     }
     offset += n;
+    if (piece < 256 * 1024) {
+      piece *= 2;
+      buffer.reset(new char[piece]);
+    }
   }
   if (!partial.empty()) on_line(partial, offset);
 }
