@@ -79,20 +79,38 @@ int64_t VisitsOf(const std::array<int64_t, 24>& hours) {
   return visits;
 }
 
+const PageTally* FindPage(const DayTally& tally, std::string_view ref) {
+  auto page = std::lower_bound(tally.pages.begin(), tally.pages.end(), ref,
+                               [](const PageTally& p, std::string_view r) { return p.ref < r; });
+  return page != tally.pages.end() && page->ref == ref ? &*page : nullptr;
+}
+
 void MergeInto(DayTally& tally, const DayTally& other) {
   for (size_t h = 0; h < 24; ++h) tally.hours[h] += other.hours[h];
   JoinSorted(tally.visitors, other.visitors);
-  for (const auto& [ref, page] : other.pages) {
-    auto [mine, added] = tally.pages.try_emplace(ref, page);
-    if (added) continue;
-    mine->second.visits += page.visits;
-    if (mine->second.hours.empty() || page.hours.empty()) {
-      mine->second.hours.clear();
+  std::vector<PageTally> pages;
+  pages.reserve(tally.pages.size() + other.pages.size());
+  auto mine = tally.pages.begin();
+  auto theirs = other.pages.begin();
+  while (mine != tally.pages.end() || theirs != other.pages.end()) {
+    if (theirs == other.pages.end() || (mine != tally.pages.end() && mine->ref < theirs->ref)) {
+      pages.push_back(std::move(*mine++));
+    } else if (mine == tally.pages.end() || theirs->ref < mine->ref) {
+      pages.push_back(*theirs++);
     } else {
-      for (size_t h = 0; h < 24; ++h) mine->second.hours[h] += page.hours[h];
+      PageTally page = std::move(*mine++);
+      page.visits += theirs->visits;
+      if (page.hours.empty() || theirs->hours.empty()) {
+        page.hours.clear();  // not known for the whole day
+      } else {
+        for (size_t h = 0; h < 24; ++h) page.hours[h] += theirs->hours[h];
+      }
+      JoinSorted(page.visitors, theirs->visitors);
+      pages.push_back(std::move(page));
+      ++theirs;
     }
-    JoinSorted(mine->second.visitors, page.visitors);
   }
+  tally.pages = std::move(pages);
 }
 
 namespace {
@@ -109,11 +127,14 @@ void FinishDay(TallyCounter& counter) {
   tally.hours = counter.hours;
   std::sort(counter.visitors.begin(), counter.visitors.end());
   tally.visitors = std::move(counter.visitors);
+  tally.pages.reserve(counter.pages.size());
   for (auto& [ref, page] : counter.pages) {
     SortUnique(page.visitors);
-    tally.pages.emplace(ref, PageTally{VisitsOf(page.hours), std::vector<int64_t>(page.hours.begin(), page.hours.end()),
-                                       std::move(page.visitors)});
+    tally.pages.push_back({ref, VisitsOf(page.hours), std::vector<int64_t>(page.hours.begin(), page.hours.end()),
+                           std::move(page.visitors)});
   }
+  std::sort(tally.pages.begin(), tally.pages.end(),
+            [](const PageTally& a, const PageTally& b) { return a.ref < b.ref; });
   auto [it, added] = counter.done.try_emplace(counter.day);
   if (added) it->second = std::move(tally);
   else MergeInto(it->second, tally);

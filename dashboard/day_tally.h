@@ -45,6 +45,7 @@ struct VisitorIds {
 VisitorId IdOf(VisitorIds& ids, uint64_t hash);
 
 struct PageTally {
+  std::string ref;
   int64_t visits = 0;
   // The visits by hour: 24 counts, or none when the page's hours were not
   // asked for (an overview needs only the day's).
@@ -56,8 +57,11 @@ struct DayTally {
   Day day = 0;
   std::array<int64_t, 24> hours{};
   std::vector<VisitorId> visitors;                     // sorted, distinct
-  std::map<std::string, PageTally, std::less<>> pages;  // by page reference
+  std::vector<PageTally> pages;                        // by reference, in byte order
 };
+
+// The page of a tally with this reference; none when it had no visit.
+const PageTally* FindPage(const DayTally& tally, std::string_view ref);
 
 int64_t VisitsOf(const std::array<int64_t, 24>& hours);
 

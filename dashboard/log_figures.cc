@@ -69,8 +69,8 @@ Overview OverviewFromTallies(const Tallies& counted, const Period& period,
     day.visitors = static_cast<int64_t>(tally.visitors.size());
     for (size_t h = 0; h < 24; ++h) overview.hours[h] += tally.hours[h];
     overview.weekdays[static_cast<size_t>(Weekday(tally.day))] += day.visits;
-    for (const auto& [ref, page] : tally.pages) {
-      auto& sum = pages[ref];
+    for (const PageTally& page : tally.pages) {
+      auto& sum = pages[page.ref];
       sum.first += page.visits;
       sum.second.push_back(&page.visitors);
     }
@@ -98,14 +98,14 @@ PageStory PageStoryFromTallies(const Tallies& counted, const Period& period, con
   std::vector<const std::vector<VisitorId>*> visitors;
   for (const DayTally& tally : tallies) {
     if (!range.Holds(tally.day)) continue;
-    auto page = tally.pages.find(ref);
-    if (page == tally.pages.end()) continue;
+    const PageTally* page = FindPage(tally, ref);
+    if (!page) continue;
     DayFigures& day = story.days[static_cast<size_t>(tally.day - range.first)];
-    day.visits = page->second.visits;
-    for (size_t h = 0; h < page->second.hours.size(); ++h) story.hours[h] += page->second.hours[h];
-    day.visitors = static_cast<int64_t>(page->second.visitors.size());
+    day.visits = page->visits;
+    for (size_t h = 0; h < page->hours.size(); ++h) story.hours[h] += page->hours[h];
+    day.visitors = static_cast<int64_t>(page->visitors.size());
     story.page.visits += day.visits;
-    visitors.push_back(&page->second.visitors);
+    visitors.push_back(&page->visitors);
   }
   story.page.visitors = visitors.empty() ? 0 : CountUnion(counter, visitors);
   return story;

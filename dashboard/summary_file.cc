@@ -152,7 +152,8 @@ std::string EncodeDay(const std::vector<uint32_t>& place_of, const DayTally& tal
   PutHours(out, tally.hours);
   PutVisitors(out, place_of, tally.visitors);
   PutVarint(out, tally.pages.size());
-  for (const auto& [ref, page] : tally.pages) {
+  for (const PageTally& page : tally.pages) {
+    const std::string& ref = page.ref;
     PutVarint(out, ref.size());
     out += ref;
     std::array<int64_t, 24> hours{};
@@ -259,6 +260,8 @@ bool DecodeDayRecord(const SummaryIndex& index, const DayRecord& record, DayDeta
   if (!TakeHours(reader, &tally->hours) || !TakeVisitors(reader, table_size, &tally->visitors)) return false;
   if (detail == DayDetail::kVisitors) return true;
   uint64_t count = reader.Varint();
+  if (!reader.ok || count > reader.text.size()) return false;
+  tally->pages.reserve(count);
   for (uint64_t p = 0; p < count && reader.ok; ++p) {
     std::string ref(reader.Bytes(reader.Varint()));
     PageTally page;
@@ -266,7 +269,9 @@ bool DecodeDayRecord(const SummaryIndex& index, const DayRecord& record, DayDeta
     if (!TakeHours(reader, &hours) || !TakeVisitors(reader, table_size, &page.visitors)) return false;
     page.visits = VisitsOf(hours);
     if (detail == DayDetail::kPageHours) page.hours.assign(hours.begin(), hours.end());
-    if (!tally->pages.emplace(std::move(ref), std::move(page)).second) return false;
+    if (!tally->pages.empty() && !(tally->pages.back().ref < ref)) return false;  // in order, once each
+    page.ref = std::move(ref);
+    tally->pages.push_back(std::move(page));
   }
   return reader.ok && reader.text.empty();
 }
