@@ -1,7 +1,6 @@
 #include "dashboard/log_figures.h"
 
 #include <algorithm>
-#include <deque>
 
 #include "dashboard/page_refs.h"
 #include "dashboard/tally_source.h"
@@ -13,16 +12,25 @@ namespace dashboard {
 
 namespace {
 
-// The number of distinct visitors in the union of sorted hash lists.
-int64_t CountUnion(const std::vector<const std::vector<uint64_t>*>& lists) {
+// Counts the distinct visitors of several sorted id lists: each id is
+// stamped with the number of the count it was last seen in, so that no
+// table is cleared between counts.
+struct UnionCounter {
+  std::vector<uint32_t> stamps;  // by visitor id
+  uint32_t count = 0;
+};
+
+int64_t CountUnion(UnionCounter& counter, const std::vector<const std::vector<VisitorId>*>& lists) {
   if (lists.size() == 1) return static_cast<int64_t>(lists[0]->size());
-  std::vector<uint64_t> all;
-  size_t total = 0;
-  for (const auto* list : lists) total += list->size();
-  all.reserve(total);
-  for (const auto* list : lists) all.insert(all.end(), list->begin(), list->end());
-  std::sort(all.begin(), all.end());
-  return std::unique(all.begin(), all.end()) - all.begin();
+  const uint32_t stamp = ++counter.count;
+  int64_t distinct = 0;
+  for (const auto* list : lists)
+    for (VisitorId id : *list)
+      if (counter.stamps[id] != stamp) {
+        counter.stamps[id] = stamp;
+        ++distinct;
+      }
+  return distinct;
 }
 
 std::vector<DayFigures> EmptyDays(DayRange range) {
@@ -31,27 +39,29 @@ std::vector<DayFigures> EmptyDays(DayRange range) {
   return days;
 }
 
-Totals TotalsOf(const std::vector<DayTally>& tallies, DayRange range) {
+Totals TotalsOf(UnionCounter& counter, const std::vector<DayTally>& tallies, DayRange range) {
   Totals totals;
-  std::vector<const std::vector<uint64_t>*> visitors;
+  std::vector<const std::vector<VisitorId>*> visitors;
   for (const DayTally& tally : tallies) {
     if (!range.Holds(tally.day)) continue;
     totals.visits += VisitsOf(tally.hours);
     visitors.push_back(&tally.visitors);
   }
-  totals.visitors = visitors.empty() ? 0 : CountUnion(visitors);
+  totals.visitors = visitors.empty() ? 0 : CountUnion(counter, visitors);
   return totals;
 }
 
 }  // namespace
 
-Overview OverviewFromTallies(const std::vector<DayTally>& tallies, const Period& period,
+Overview OverviewFromTallies(const Tallies& counted, const Period& period,
                              const std::vector<std::string>& page_refs) {
+  const std::vector<DayTally>& tallies = counted.days;
+  UnionCounter counter{std::vector<uint32_t>(counted.ids.hashes.size())};
   const DayRange range = RangeOf(period);
   Overview overview;
   overview.period = period;
   overview.days = EmptyDays(range);
-  std::map<std::string_view, std::pair<int64_t, std::vector<const std::vector<uint64_t>*>>> pages;
+  std::map<std::string_view, std::pair<int64_t, std::vector<const std::vector<VisitorId>*>>> pages;
   for (const DayTally& tally : tallies) {
     if (!range.Holds(tally.day)) continue;
     DayFigures& day = overview.days[static_cast<size_t>(tally.day - range.first)];
@@ -59,54 +69,57 @@ Overview OverviewFromTallies(const std::vector<DayTally>& tallies, const Period&
     day.visitors = static_cast<int64_t>(tally.visitors.size());
     for (size_t h = 0; h < 24; ++h) overview.hours[h] += tally.hours[h];
     overview.weekdays[static_cast<size_t>(Weekday(tally.day))] += day.visits;
-    for (const auto& [ref, page] : tally.pages) {
-      auto& sum = pages[ref];
-      sum.first += VisitsOf(page.hours);
+    for (const PageTally& page : tally.pages) {
+      auto& sum = pages[page.ref];
+      sum.first += page.visits;
       sum.second.push_back(&page.visitors);
     }
   }
-  overview.totals = TotalsOf(tallies, range);
+  overview.totals = TotalsOf(counter, tallies, range);
   for (const auto& [ref, sum] : pages)
     overview.pages.push_back({std::string(ref), LookupPageAddress(page_refs, ref), sum.first,
-                              CountUnion(sum.second)});
+                              CountUnion(counter, sum.second)});
   std::stable_sort(overview.pages.begin(), overview.pages.end(),
                    [](const PageFigures& a, const PageFigures& b) { return a.visits > b.visits; });
-  overview.previous = TotalsOf(tallies, RangeOf(PreviousPeriod(period)));
+  overview.previous = TotalsOf(counter, tallies, RangeOf(PreviousPeriod(period)));
   return overview;
 }
 
-PageStory PageStoryFromTallies(const std::vector<DayTally>& tallies, const Period& period,
-                               const std::string& ref, const std::vector<std::string>& page_refs) {
+PageStory PageStoryFromTallies(const Tallies& counted, const Period& period, const std::string& ref,
+                               const std::vector<std::string>& page_refs) {
+  const std::vector<DayTally>& tallies = counted.days;
+  UnionCounter counter{std::vector<uint32_t>(counted.ids.hashes.size())};
   const DayRange range = RangeOf(period);
   PageStory story;
   story.period = period;
   story.page.ref = ref;
   story.page.address = LookupPageAddress(page_refs, ref);
   story.days = EmptyDays(range);
-  std::vector<const std::vector<uint64_t>*> visitors;
+  std::vector<const std::vector<VisitorId>*> visitors;
   for (const DayTally& tally : tallies) {
     if (!range.Holds(tally.day)) continue;
-    auto page = tally.pages.find(ref);
-    if (page == tally.pages.end()) continue;
+    const PageTally* page = FindPage(tally, ref);
+    if (!page) continue;
     DayFigures& day = story.days[static_cast<size_t>(tally.day - range.first)];
-    day.visits = VisitsOf(page->second.hours);
-    for (size_t h = 0; h < 24; ++h) story.hours[h] += page->second.hours[h];
-    day.visitors = static_cast<int64_t>(page->second.visitors.size());
+    day.visits = page->visits;
+    for (size_t h = 0; h < page->hours.size(); ++h) story.hours[h] += page->hours[h];
+    day.visitors = static_cast<int64_t>(page->visitors.size());
     story.page.visits += day.visits;
-    visitors.push_back(&page->second.visitors);
+    visitors.push_back(&page->visitors);
   }
-  story.page.visitors = visitors.empty() ? 0 : CountUnion(visitors);
+  story.page.visitors = visitors.empty() ? 0 : CountUnion(counter, visitors);
   return story;
 }
 
 Overview BuildOverview(const Sources& sources, const Period& period) {
   const DayRange range = RangeOf(period);
   const DayRange needed{RangeOf(PreviousPeriod(period)).first, range.last};
-  return OverviewFromTallies(CollectTallies(sources, needed), period, LoadPageRefs(sources.page_path));
+  return OverviewFromTallies(CollectTallies(sources, needed, range.first, false), period,
+                             LoadPageRefs(sources.page_path));
 }
 
 PageStory BuildPageStory(const Sources& sources, const Period& period, const std::string& ref) {
-  return PageStoryFromTallies(CollectTallies(sources, RangeOf(period)), period, ref,
+  return PageStoryFromTallies(CollectTallies(sources, RangeOf(period), RangeOf(period).first, true), period, ref,
                               LoadPageRefs(sources.page_path));
 }
 

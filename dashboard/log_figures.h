@@ -30,9 +30,9 @@ std::optional<Day> FirstLogDay(const Sources& sources);
 
 // The figures of a period summed from its days' tallies (tallies of other
 // days are ignored); the page addresses come from page_refs.
-Overview OverviewFromTallies(const std::vector<DayTally>& tallies, const Period& period,
+Overview OverviewFromTallies(const Tallies& tallies, const Period& period,
                              const std::vector<std::string>& page_refs);
-PageStory PageStoryFromTallies(const std::vector<DayTally>& tallies, const Period& period,
-                               const std::string& ref, const std::vector<std::string>& page_refs);
+PageStory PageStoryFromTallies(const Tallies& tallies, const Period& period, const std::string& ref,
+                               const std::vector<std::string>& page_refs);
 
 }  // namespace dashboard

@@ -1,5 +1,6 @@
 #include "dashboard/summary_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -110,35 +111,55 @@ bool TakeHours(Reader& reader, std::array<int64_t, 24>* hours) {
   return reader.ok;
 }
 
-void PutHashes(std::string& out, const std::vector<uint64_t>& hashes) {
-  PutU32(out, static_cast<uint32_t>(hashes.size()));
-  for (uint64_t hash : hashes) PutU64(out, hash);
+uint64_t TableHash(std::string_view table, uint64_t place) {
+  uint64_t value = 0;
+  for (int k = 0; k < 8; ++k) value |= uint64_t{static_cast<unsigned char>(table[place * 8 + k])} << (8 * k);
+  return value;
 }
 
-bool TakeHashes(Reader& reader, std::vector<uint64_t>* hashes) {
-  uint32_t count = reader.U32();
-  std::string_view bytes = reader.Bytes(uint64_t{count} * 8);
-  if (!reader.ok) return false;
-  hashes->resize(count);
-  for (uint32_t i = 0; i < count; ++i) {
-    uint64_t value = 0;
-    for (int k = 0; k < 8; ++k) value |= uint64_t{static_cast<unsigned char>(bytes[i * 8 + k])} << (8 * k);
-    (*hashes)[i] = value;
+// Visitors as ascending places in the table, each the distance from the
+// one before; place_of gives a visitor id's place.
+void PutVisitors(std::string& out, const std::vector<uint32_t>& place_of, const std::vector<VisitorId>& visitors) {
+  std::vector<uint32_t> places;
+  places.reserve(visitors.size());
+  for (VisitorId id : visitors) places.push_back(place_of[id]);
+  std::sort(places.begin(), places.end());
+  PutVarint(out, places.size());
+  uint64_t next = 0;
+  for (uint32_t place : places) {
+    PutVarint(out, place - next);
+    next = uint64_t{place} + 1;
   }
-  for (uint32_t i = 1; i < count; ++i)
-    if ((*hashes)[i - 1] >= (*hashes)[i]) return false;  // sorted and distinct, or damaged
+}
+
+bool TakeVisitors(Reader& reader, uint64_t table_size, std::vector<VisitorId>* visitors) {
+  uint64_t count = reader.Varint();
+  if (!reader.ok || count > table_size) return false;
+  visitors->clear();
+  visitors->reserve(count);
+  uint64_t next = 0;
+  for (uint64_t i = 0; i < count; ++i) {
+    uint64_t place = next + reader.Varint();
+    if (!reader.ok || place >= table_size) return false;
+    visitors->push_back(static_cast<VisitorId>(place));
+    next = place + 1;
+  }
   return true;
 }
 
-std::string EncodeDay(const DayTally& tally) {
+std::string EncodeDay(const std::vector<uint32_t>& place_of, const DayTally& tally) {
   std::string out;
-  PutHashes(out, tally.visitors);
-  PutU32(out, static_cast<uint32_t>(tally.pages.size()));
-  for (const auto& [ref, page] : tally.pages) {
-    PutU32(out, static_cast<uint32_t>(ref.size()));
+  PutHours(out, tally.hours);
+  PutVisitors(out, place_of, tally.visitors);
+  PutVarint(out, tally.pages.size());
+  for (const PageTally& page : tally.pages) {
+    const std::string& ref = page.ref;
+    PutVarint(out, ref.size());
     out += ref;
-    PutHours(out, page.hours);
-    PutHashes(out, page.visitors);
+    std::array<int64_t, 24> hours{};
+    std::copy(page.hours.begin(), page.hours.end(), hours.begin());
+    PutHours(out, hours);
+    PutVisitors(out, place_of, page.visitors);
   }
   return out;
 }
@@ -147,7 +168,27 @@ std::string EncodeDay(const DayTally& tally) {
 
 uint64_t CheckHash(std::string_view bytes) { return Checksum(bytes); }
 
-std::string EncodeSummary(const SummaryHeader& header, const std::vector<DayTally>& days) {
+std::string EncodeSummary(const SummaryHeader& header, const std::vector<DayTally>& all_days,
+                          const VisitorIds& ids) {
+  std::vector<const DayTally*> days;
+  for (const DayTally& tally : all_days)
+    if (tally.day >= header.first_day) days.push_back(&tally);
+  // The table: the hashes of the visitors of these days (a page's visitors
+  // are among its day's), sorted; place_of gives each id's place in it.
+  std::vector<bool> used(ids.hashes.size());
+  for (const DayTally* tally : days)
+    for (VisitorId id : tally->visitors) used[id] = true;
+  std::vector<std::pair<uint64_t, VisitorId>> order;
+  for (VisitorId id = 0; id < used.size(); ++id)
+    if (used[id]) order.emplace_back(ids.hashes[id], id);
+  std::sort(order.begin(), order.end());
+  std::vector<uint64_t> table;
+  std::vector<uint32_t> place_of(ids.hashes.size());
+  for (const auto& [hash, id] : order) {
+    place_of[id] = static_cast<uint32_t>(table.size());
+    table.push_back(hash);
+  }
+
   std::string out(kMagic, sizeof kMagic);
   PutU64(out, header.log.device);
   PutU64(out, header.log.inode);
@@ -155,10 +196,15 @@ std::string EncodeSummary(const SummaryHeader& header, const std::vector<DayTall
   PutU64(out, header.check);
   PutU32(out, static_cast<uint32_t>(header.first_day));
   PutU32(out, static_cast<uint32_t>(days.size()));
+  PutU32(out, static_cast<uint32_t>(table.size()));
   PutU64(out, Checksum(out));
-  for (const DayTally& tally : days) {
-    std::string record = EncodeDay(tally);
-    PutU32(out, static_cast<uint32_t>(tally.day));
+  std::string table_bytes;
+  for (uint64_t hash : table) PutU64(table_bytes, hash);
+  PutU64(out, Checksum(table_bytes));
+  out += table_bytes;
+  for (const DayTally* tally : days) {
+    std::string record = EncodeDay(place_of, *tally);
+    PutU32(out, static_cast<uint32_t>(tally->day));
     PutU64(out, record.size());
     PutU64(out, Checksum(record));
     out += record;
@@ -176,8 +222,14 @@ bool ReadSummaryIndex(std::string_view text, SummaryIndex* index) {
   header.check = reader.U64();
   header.first_day = static_cast<Day>(reader.U32());
   uint32_t count = reader.U32();
+  uint32_t visitors = reader.U32();
   const size_t header_size = text.size() - reader.text.size();
   if (!reader.ok || reader.U64() != Checksum(text.substr(0, header_size)) || header.offset < 0) return false;
+  uint64_t table_checksum = reader.U64();
+  index->table = reader.Bytes(uint64_t{visitors} * 8);
+  if (!reader.ok || Checksum(index->table) != table_checksum) return false;
+  for (uint64_t i = 1; i < visitors; ++i)
+    if (TableHash(index->table, i - 1) >= TableHash(index->table, i)) return false;
   index->days.clear();
   for (uint32_t i = 0; i < count; ++i) {
     Day day = static_cast<Day>(reader.U32());
@@ -192,18 +244,34 @@ bool ReadSummaryIndex(std::string_view text, SummaryIndex* index) {
   return reader.ok && reader.text.empty();
 }
 
-bool DecodeDayRecord(const DayRecord& record, DayTally* tally) {
+VisitorIds IdsOfTable(const SummaryIndex& index) {
+  VisitorIds ids;
+  ids.table_size = index.table.size() / 8;
+  ids.hashes.reserve(ids.table_size);
+  for (uint64_t place = 0; place < ids.table_size; ++place) ids.hashes.push_back(TableHash(index.table, place));
+  return ids;
+}
+
+bool DecodeDayRecord(const SummaryIndex& index, const DayRecord& record, DayDetail detail, DayTally* tally) {
+  const uint64_t table_size = index.table.size() / 8;
   *tally = DayTally{};
   tally->day = record.day;
   Reader reader{record.bytes};
-  if (!TakeHashes(reader, &tally->visitors)) return false;
-  uint32_t pages = reader.U32();
-  for (uint32_t p = 0; p < pages && reader.ok; ++p) {
-    std::string ref(reader.Bytes(reader.U32()));
+  if (!TakeHours(reader, &tally->hours) || !TakeVisitors(reader, table_size, &tally->visitors)) return false;
+  if (detail == DayDetail::kVisitors) return true;
+  uint64_t count = reader.Varint();
+  if (!reader.ok || count > reader.text.size()) return false;
+  tally->pages.reserve(count);
+  for (uint64_t p = 0; p < count && reader.ok; ++p) {
+    std::string ref(reader.Bytes(reader.Varint()));
     PageTally page;
-    if (!TakeHours(reader, &page.hours) || !TakeHashes(reader, &page.visitors)) return false;
-    for (size_t h = 0; h < 24; ++h) tally->hours[h] += page.hours[h];
-    if (!tally->pages.emplace(std::move(ref), std::move(page)).second) return false;
+    std::array<int64_t, 24> hours;
+    if (!TakeHours(reader, &hours) || !TakeVisitors(reader, table_size, &page.visitors)) return false;
+    page.visits = VisitsOf(hours);
+    if (detail == DayDetail::kPageHours) page.hours.assign(hours.begin(), hours.end());
+    if (!tally->pages.empty() && !(tally->pages.back().ref < ref)) return false;  // in order, once each
+    page.ref = std::move(ref);
+    tally->pages.push_back(std::move(page));
   }
   return reader.ok && reader.text.empty();
 }

@@ -20,10 +20,12 @@ namespace dashboard {
 // Enough for any preset period of up to 31 days and the period before it.
 inline constexpr int kSummaryDays = 100;
 
-std::vector<DayTally> CollectTallies(const Sources& sources, DayRange needed);
+// The tallies of the days in `needed`; those before pages_from may come
+// without their pages, and pages without their hours unless page_hours.
+Tallies CollectTallies(const Sources& sources, DayRange needed, Day pages_from, bool page_hours);
 
 // One pass over the whole log, no summary read or written; none when the
 // log does not exist.
-std::vector<DayTally> CountLogTallies(const std::string& log_path, DayRange needed);
+Tallies CountLogTallies(const std::string& log_path, DayRange needed);
 
 }  // namespace dashboard

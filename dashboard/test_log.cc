@@ -53,7 +53,14 @@ std::vector<std::string> RandomLogLines(std::mt19937& random, DayRange days, int
     line += random() % 10 == 0 ? ";" : " ";
     line += kPages[random() % std::size(kPages)];
     line += ";";
-    line += kAddresses[random() % std::size(kAddresses)];
+    // Now and then one of a few thousand more, so that visitor numbers
+    // run past any small first size of a table.
+    if (random() % 3 == 0) {
+      unsigned n = random() % 3000;
+      line += "10.1." + std::to_string(n / 256) + "." + std::to_string(n % 256);
+    } else {
+      line += kAddresses[random() % std::size(kAddresses)];
+    }
     if (random() % 5 != 0) line += ";";
     log.push_back(line);
   }

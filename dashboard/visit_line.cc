@@ -1,5 +1,7 @@
 #include "dashboard/visit_line.h"
 
+#include <cstring>
+
 namespace dashboard {
 
 std::optional<VisitLine> ParseVisitLine(std::string_view line) {
@@ -21,6 +23,16 @@ std::optional<VisitLine> ParseVisitLine(std::string_view line) {
   }
   if (!visit.address.empty() && visit.address.back() == ';') visit.address.remove_suffix(1);
   return visit;
+}
+
+std::optional<Day> LineDay(LineDayCache& cache, std::string_view line) {
+  if (line.size() < 8) return std::nullopt;
+  if (!cache.filled || std::memcmp(cache.key, line.data(), 8) != 0) {
+    std::memcpy(cache.key, line.data(), 8);
+    cache.day = ParseDateKey(line);
+    cache.filled = true;
+  }
+  return cache.day;
 }
 
 }  // namespace dashboard

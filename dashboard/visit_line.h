@@ -26,4 +26,16 @@ struct VisitLine {
 
 std::optional<VisitLine> ParseVisitLine(std::string_view line);
 
+// The day of a line's first eight characters, kept for the next line that
+// begins with the same eight: in a log most lines share their day with the
+// line before, so a reader can pass over the days it does not want at the
+// cost of one comparison a line. Empty when they name no day; the line may
+// still be no visit (ParseVisitLine says).
+struct LineDayCache {
+  char key[8] = {};
+  std::optional<Day> day;
+  bool filled = false;
+};
+std::optional<Day> LineDay(LineDayCache& cache, std::string_view line);
+
 }  // namespace dashboard

@@ -1,10 +1,12 @@
 #include "platform/file_range.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,13 +61,15 @@ std::string ReadRange(const LineStream& file, long long offset, size_t length) {
 
 void ForEachLineFrom(const LineStream& file, long long begin,
                      const std::function<bool(std::string_view, long long)>& on_line) {
-  constexpr size_t kPiece = 256 * 1024;
-  std::unique_ptr<char[]> buffer(new char[kPiece]);
+  // The buffer starts small and doubles with each read: a reader that
+  // stops after a line or two, or a short tail, needs only a little.
+  size_t piece = 16 * 1024;
+  std::unique_ptr<char[]> buffer(new char[piece]);
   std::string partial;   // a line cut by the end of a piece
   bool after_cr = false;  // the last piece ended in CR
   long long offset = begin;
   while (offset < file.size) {
-    size_t want = static_cast<size_t>(std::min<long long>(file.size - offset, kPiece));
+    size_t want = static_cast<size_t>(std::min<long long>(file.size - offset, static_cast<long long>(piece)));
     ssize_t n = ReadAt(file, buffer.get(), want, offset);
     if (n == 0) break;
     const char* data = buffer.get();
@@ -100,8 +104,33 @@ void ForEachLineFrom(const LineStream& file, long long begin,
       pos = next;
     }
     offset += n;
+    if (piece < 256 * 1024) {
+      piece *= 2;
+      buffer.reset(new char[piece]);
+    }
   }
   if (!partial.empty()) on_line(partial, offset);
+}
+
+MappedFile::~MappedFile() {
+  if (data) ::munmap(const_cast<char*>(data), size);
+}
+
+bool MapFile(const std::string& path, MappedFile* file) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+  if (ok) {
+    void* data = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    ok = data != MAP_FAILED;
+    if (ok) {
+      file->data = static_cast<const char*>(data);
+      file->size = static_cast<size_t>(st.st_size);
+    }
+  }
+  ::close(fd);
+  return ok;
 }
 
 bool ReadWholeFile(const std::string& path, std::string* text) {

@@ -34,6 +34,19 @@ std::string ReadRange(const LineStream& file, long long offset, size_t length);
 void ForEachLineFrom(const LineStream& file, long long begin,
                      const std::function<bool(std::string_view line, long long end)>& on_line);
 
+// A file mapped for reading whole, unmapped when the struct goes.
+struct MappedFile {
+  const char* data = nullptr;
+  size_t size = 0;
+  MappedFile() = default;
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+  ~MappedFile();
+  std::string_view View() const { return {data, size}; }
+};
+// False when the file cannot be mapped (missing, empty, not a file).
+bool MapFile(const std::string& path, MappedFile* file);
+
 // The whole file; false when it cannot be read (a missing file included).
 bool ReadWholeFile(const std::string& path, std::string* text);
 

@@ -51,6 +51,27 @@ TEST(FileRangeTest, LinesFromEveryOffsetWithTheirEnds) {
   EXPECT_EQ(ReadRange(stream, 13, 10), "gh");
 }
 
+// Lines cut by the ends of the reads (which grow from 16 KiB) come whole,
+// a CR LF split between two reads included, as SplitLines gives them.
+TEST(FileRangeTest, LinesAcrossReadsAsSplitLinesGivesThem) {
+  std::string text;
+  unsigned seed = 1;
+  while (text.size() < 700 * 1024) {
+    seed = seed * 1103515245 + 12345;
+    text += std::string(seed % 97, 'a' + static_cast<char>(seed % 26));
+    text += (seed >> 8) % 3 == 0 ? "\r\n" : (seed >> 8) % 3 == 1 ? "\n" : "\r";
+  }
+  for (size_t at : {size_t{16 * 1024 - 1}, size_t{48 * 1024 - 1}}) text.replace(at, 2, "\r\n");
+  ScratchFile file(text);
+  LineStream stream = OpenLineStream(file.path);
+  std::vector<std::string> lines;
+  ForEachLineFrom(stream, 0, [&](std::string_view line, long long) {
+    lines.emplace_back(line);
+    return true;
+  });
+  EXPECT_EQ(lines, SplitLines(text));
+}
+
 TEST(FileRangeTest, ReplaceFileAndIdentity) {
   ScratchFile file("old");
   FileIdentity before = IdentityOf(OpenLineStream(file.path));
@@ -58,6 +79,12 @@ TEST(FileRangeTest, ReplaceFileAndIdentity) {
   std::string text;
   ASSERT_TRUE(ReadWholeFile(file.path, &text));
   EXPECT_EQ(text, "new text");
+  MappedFile mapped;
+  ASSERT_TRUE(MapFile(file.path, &mapped));
+  EXPECT_EQ(mapped.View(), "new text");
+  MappedFile missing;
+  EXPECT_FALSE(MapFile(file.dir + "/missing", &missing));
+  EXPECT_FALSE(MapFile(file.dir, &missing));
   FileIdentity after = IdentityOf(OpenLineStream(file.path));
   EXPECT_NE(before.inode, after.inode);
   EXPECT_FALSE(ReplaceFile(file.dir + "/missing/file", "x"));
