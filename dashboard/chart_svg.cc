@@ -64,7 +64,9 @@ std::string ShortSpan(const Period& period) {
 std::string DailyChart(std::string_view caption, const std::vector<DayFigures>& days) {
   int64_t max = 0;
   for (const auto& day : days) max = std::max({max, day.visits, day.visitors});
-  std::string html = "<figure>\n<figcaption>" + cgitools::HtmlEscape(caption) + "</figcaption>\n";
+  std::string html;
+  html.reserve(400 + days.size() * 240);
+  html += "<figure>\n<figcaption>" + cgitools::HtmlEscape(caption) + "</figcaption>\n";
   html += Scale(max);
   html += SvgOpen("chart daily", days.size(), std::string(caption) + ": bars of visits and visitors per day");
   // Over a long period bars a fraction of a pixel wide would fade away:
@@ -75,11 +77,13 @@ std::string DailyChart(std::string_view caption, const std::vector<DayFigures>& 
   for (size_t i = 0; i < days.size(); ++i) {
     const auto& day = days[i];
     const double x = static_cast<double>(i) * kSlot;
-    html += "<g><title>" + cgitools::HtmlEscape(day.date) + ": " + std::to_string(day.visits) +
-            " visits, " + std::to_string(day.visitors) + " visitors</title>";
+    // A bar wide enough to point at names its day and figures.
+    if (spaced)
+      html += "<g><title>" + cgitools::HtmlEscape(day.date) + ": " + std::to_string(day.visits) +
+              " visits, " + std::to_string(day.visitors) + " visitors</title>";
     html += Rect("v", x + gap, kSlot - 2 * gap, BarHeight(day.visits, max));
     html += Rect("u", x + inset, kSlot - 2 * inset, BarHeight(day.visitors, max));
-    html += "</g>";
+    if (spaced) html += "</g>";
   }
   html += "</svg>\n";
   if (!days.empty())

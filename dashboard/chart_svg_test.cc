@@ -57,6 +57,8 @@ TEST(ChartSvg, BarsOfALongPeriodFillTheirSlots) {
   EXPECT_EQ(Count(chart, "<rect class=\"v\""), 93u);
   EXPECT_NE(chart.find("<rect class=\"v\" x=\"10\" y=\""), std::string::npos);
   EXPECT_NE(chart.find("\" width=\"10\" height=\""), std::string::npos);
+  EXPECT_EQ(Count(chart, "<title>"), 0u);
+  EXPECT_EQ(Count(DailyChart("Per day", Days(92)), "<title>"), 92u);
 }
 
 TEST(ChartSvg, CaptionIsEscaped) {
