@@ -166,7 +166,9 @@ std::string EncodeDay(const std::vector<uint32_t>& place_of, const DayTally& tal
 
 }  // namespace
 
-uint64_t CheckHash(std::string_view bytes) { return Checksum(bytes); }
+// A mixing hash rather than the records' checksum: the log's bytes are the
+// ones an edit would change.
+uint64_t CheckHash(std::string_view bytes) { return AddressHash(bytes); }
 
 std::string EncodeSummary(const SummaryHeader& header, const std::vector<DayTally>& all_days,
                           const VisitorIds& ids) {
