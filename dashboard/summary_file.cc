@@ -105,7 +105,7 @@ bool TakeHours(Reader& reader, std::array<int64_t, 24>* hours) {
     (*hours)[h] = 0;
     if (!(mask & (1u << h))) continue;
     uint64_t n = reader.Varint();
-    if (n == 0 || n > (uint64_t{1} << 62)) return false;
+    if (n == 0 || n > (uint64_t{1} << 40)) return false;  // no hour holds more; sums stay in range
     (*hours)[h] = static_cast<int64_t>(n);
   }
   return reader.ok;
