@@ -34,7 +34,7 @@ const char* const kMonthNames[12] = {"January", "February", "March",     "April"
 // Days from civil: the era-based count of 400-year cycles, which stays in
 // integer arithmetic and needs no table.
 std::optional<Day> DayFromCivil(int year, int month, int day_of_month) {
-  if (year < 1000 || year > 9999 || month < 1 || month > 12 || day_of_month < 1 ||
+  if (year < 1 || year > 9999 || month < 1 || month > 12 || day_of_month < 1 ||
       day_of_month > DaysInMonth(year, month))
     return std::nullopt;
   const int y = month <= 2 ? year - 1 : year;

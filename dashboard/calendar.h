@@ -14,7 +14,7 @@ namespace dashboard {
 
 using Day = int32_t;
 
-// The day of a valid year (1000 to 9999), month and day of month.
+// The day of a valid year (1 to 9999), month and day of month.
 std::optional<Day> DayFromCivil(int year, int month, int day_of_month);
 
 // "yyyy-mm-dd", exactly ten characters naming a real date.

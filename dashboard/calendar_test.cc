@@ -18,7 +18,7 @@ TEST(CalendarTest, DayNumbersRoundTripOverFourCenturies) {
 
 TEST(CalendarTest, RejectsWhatIsNotARealDate) {
   for (const char* text : {"2026-02-29", "2024-13-01", "2024-00-10", "2024-04-31", "2024-4-30",
-                           "20240430", "2024-04-30 ", "2024/04/30", "0999-01-01", "+024-01-01", ""})
+                           "20240430", "2024-04-30 ", "2024/04/30", "0000-12-31", "+024-01-01", ""})
     EXPECT_FALSE(ParseIsoDate(text)) << text;
   EXPECT_TRUE(ParseIsoDate("2024-02-29"));
   EXPECT_TRUE(ParseIsoDate("2000-02-29"));

@@ -1,5 +1,7 @@
 #include "dashboard/period.h"
 
+#include <algorithm>
+
 namespace dashboard {
 
 namespace {
@@ -36,6 +38,14 @@ bool ParsePeriod(std::string_view from, std::string_view to, Day today, Period* 
              DateInWords(range.first) + ".";
     return false;
   }
+  if (range.Length() > kLongestPeriodDays) {
+    *error = "A period can be at most a hundred years long.";
+    return false;
+  }
+  if (range.first - range.Length() < *DayFromCivil(1, 1, 1)) {
+    *error = "The period must begin later, so that the period before it begins in year 1 or after.";
+    return false;
+  }
   *period = PeriodOf(range);
   return true;
 }
@@ -58,7 +68,9 @@ std::vector<NamedPeriod> PresetPeriods(Day today, std::optional<Day> first_log_d
   CivilDate last_month = CivilFromDay(month_start - 1);
   Day last_month_start = *DayFromCivil(last_month.year, last_month.month, 1);
   Day year_start = *DayFromCivil(now.year, 1, 1);
+  // From the log's first day, but no longer than a period may be.
   Day first = first_log_day && *first_log_day <= today ? *first_log_day : today;
+  first = std::max(first, today - (kLongestPeriodDays - 1));
   return {
       {"today", "Today", PeriodOf({today, today})},
       {"yesterday", "Yesterday", PeriodOf({today - 1, today - 1})},

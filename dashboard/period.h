@@ -5,7 +5,9 @@
 // both it is the last 30 days up to today, without `to` it ends today, and
 // without `from` it is the 30 days up to `to`. A date that is not a real
 // date, or an end before the start, is an error with a message for the
-// page, never an empty period. Presets and the previous and next periods are
+// page, never an empty period; so is a period longer than a hundred years,
+// or one whose previous period would begin before year 1. Presets and the
+// previous and next periods are
 // computed from today's date, which the caller passes in.
 #pragma once
 
@@ -19,6 +21,8 @@
 namespace dashboard {
 
 inline constexpr int kDefaultPeriodDays = 30;
+// A longer period is refused: its pages and exports hold a row per day.
+inline constexpr int kLongestPeriodDays = 36525;  // a hundred years
 
 // The first and last day of a period that ParsePeriod or a preset made.
 struct DayRange {
@@ -48,7 +52,8 @@ struct NamedPeriod {
   Period period;
 };
 // The presets, in the order a page offers them. `everything` starts on the
-// log's first day (first_log_day), or today when the log has no visit.
+// log's first day (first_log_day), or today when the log has no visit, and
+// goes back a hundred years at most.
 std::vector<NamedPeriod> PresetPeriods(Day today, std::optional<Day> first_log_day);
 
 // "Friday 11 December 2026", or the text itself when it is not a date.

@@ -20,6 +20,8 @@ TEST(PeriodTest, ReadsFromAndTo) {
       {"2026-12-01", "", "2026-12-01", "2026-12-11"},
       {"", "2026-03-01", "2026-01-31", "2026-03-01"},
       {"2025-01-01", "2027-01-01", "2025-01-01", "2027-01-01"},
+      {"0001-01-03", "0001-01-04", "0001-01-03", "0001-01-04"},
+      {"1926-12-12", "2026-12-11", "1926-12-12", "2026-12-11"},
   };
   for (const Case& c : cases) {
     Period period;
@@ -41,6 +43,9 @@ TEST(PeriodTest, BadOrReversedDatesGiveAMessage) {
       {"2026-12-05", "2026-12-01",
        "The period ends on Tuesday 1 December 2026, before it begins on Saturday 5 December 2026."},
       {"2026-12-20", "", "The period ends on Friday 11 December 2026, before it begins on Sunday 20 December 2026."},
+      {"1000-01-01", "9999-12-31", "A period can be at most a hundred years long."},
+      {"0001-01-01", "0001-01-02",
+       "The period must begin later, so that the period before it begins in year 1 or after."},
   };
   for (const Case& c : cases) {
     Period period{"unchanged", "unchanged"};
@@ -72,6 +77,7 @@ TEST(PeriodTest, Presets) {
                      "thismonth 2026-01-01 2026-01-15", "lastmonth 2025-12-01 2025-12-31",
                      "thisyear 2026-01-01 2026-01-15", "everything 2024-06-03 2026-01-15"}));
   EXPECT_EQ(PresetPeriods(kToday, std::nullopt).back().period.from, "2026-12-11");
+  EXPECT_EQ(PresetPeriods(kToday, ParseIsoDate("0001-01-01")).back().period.from, "1926-12-12");
   EXPECT_EQ(PresetPeriods(*ParseIsoDate("2026-03-31"), std::nullopt)[5].period.from, "2026-02-01");
   EXPECT_EQ(PresetPeriods(*ParseIsoDate("2026-03-31"), std::nullopt)[5].period.to, "2026-02-28");
 }

@@ -105,7 +105,7 @@ bool TakeHours(Reader& reader, std::array<int64_t, 24>* hours) {
     (*hours)[h] = 0;
     if (!(mask & (1u << h))) continue;
     uint64_t n = reader.Varint();
-    if (n == 0 || n > (uint64_t{1} << 62)) return false;
+    if (n == 0 || n > (uint64_t{1} << 40)) return false;  // no hour holds more; sums stay in range
     (*hours)[h] = static_cast<int64_t>(n);
   }
   return reader.ok;
@@ -166,7 +166,9 @@ std::string EncodeDay(const std::vector<uint32_t>& place_of, const DayTally& tal
 
 }  // namespace
 
-uint64_t CheckHash(std::string_view bytes) { return Checksum(bytes); }
+// A mixing hash rather than the records' checksum: the log's bytes are the
+// ones an edit would change.
+uint64_t CheckHash(std::string_view bytes) { return AddressHash(bytes); }
 
 std::string EncodeSummary(const SummaryHeader& header, const std::vector<DayTally>& all_days,
                           const VisitorIds& ids) {
