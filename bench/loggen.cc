@@ -49,14 +49,15 @@ int main(int argc, char** argv) {
   const int pages = argc > 3 ? std::atoi(argv[3]) : 200;
   const int visitors = argc > 4 ? std::atoi(argv[4]) : 5000;
   const int days = argc > 5 ? std::max(2, std::atoi(argv[5])) : 60;
-  const int recent_percent = argc > 6 ? std::atoi(argv[6]) : 20;
+  // May be a fraction, so that yesterday and today can hold one day's share.
+  const double recent_percent = argc > 6 ? std::atof(argv[6]) : 20;
   std::mt19937_64 random(argc > 7 ? std::strtoull(argv[7], nullptr, 10) : 1);
   const std::string non_ascii = argc > 8 ? argv[8] : "";
 
   const std::time_t now = std::time(nullptr);
   const std::time_t first = StartOfDay(now, days);
   const std::time_t yesterday = StartOfDay(now, 1);
-  const long recent = lines * recent_percent / 100;
+  const long recent = static_cast<long>(lines * recent_percent / 100);
   const long older = lines - recent;
   // The line that gets the non-ASCII page: one in the middle of today's
   // visits, or every non_ascii_every-th line.

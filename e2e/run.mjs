@@ -359,6 +359,169 @@ async function pastedTagCheck(base) {
   }
 }
 
+// ---- the dashboard ----
+
+// RFC 4180: fields separated by ",", records by CR LF, a quoted field may
+// hold commas, line ends and doubled quotes. Throws on a malformed text.
+function parseCsv(text) {
+  const records = [];
+  let record = [];
+  let field = '';
+  let i = 0;
+  const endField = () => { record.push(field); field = ''; };
+  while (i < text.length) {
+    if (text[i] === '"' && field === '') {
+      for (i++; ; i++) {
+        if (i >= text.length) throw new Error('unterminated quoted field');
+        if (text[i] === '"' && text[i + 1] === '"') { field += '"'; i++; }
+        else if (text[i] === '"') { i++; break; }
+        else field += text[i];
+      }
+      if (i < text.length && text[i] !== ',' && text[i] !== '\r') throw new Error(`text after a quoted field at ${i}`);
+    } else if (text[i] === ',') { endField(); i++; }
+    else if (text[i] === '\r' && text[i + 1] === '\n') { endField(); records.push(record); record = []; i += 2; }
+    else if (text[i] === '"' || text[i] === '\n' || text[i] === '\r') throw new Error(`bare ${JSON.stringify(text[i])} at ${i}`);
+    else field += text[i++];
+  }
+  if (field !== '' || record.length > 0) { endField(); records.push(record); }
+  return records;
+}
+
+const isoDay = (daysAgo) => { const k = dayKey(daysAgo); return `${k.slice(0, 4)}-${k.slice(4, 6)}-${k.slice(6, 8)}`; };
+
+async function dashboardHttpChecks(base) {
+  const dashboard = `${base}/cgi-bin/dashboard`;
+  await check('dashboard: the overview page, its character set and its policy', async () => {
+    const response = await fetch(dashboard);
+    assert.equal(response.status, 200);
+    assert.equal(response.headers.get('content-type'), 'text/html; charset=utf-8');
+    const policy = response.headers.get('content-security-policy');
+    assert.match(policy, /^default-src 'none'; style-src 'sha256-[A-Za-z0-9+/]+=*';/);
+    assert.ok(!policy.includes('unsafe'), policy);
+    const body = await response.text();
+    assert.match(body, /^<!DOCTYPE html>\n<html lang="en">/);
+    assert.ok(body.includes(`<rect class="v"`));
+  });
+  await check('dashboard: JSON and CSV exports of the overview', async () => {
+    const from = isoDay(6), to = isoDay(0);
+    const json = await fetch(`${dashboard}?from=${from}&to=${to}&format=json`);
+    assert.equal(json.status, 200);
+    assert.equal(json.headers.get('content-type'), 'application/json');
+    assert.equal(json.headers.get('content-disposition'), `attachment; filename="dashboard-overview-${from}-to-${to}.json"`);
+    const figures = JSON.parse(await json.text());
+    assert.equal(figures.from, from);
+    assert.equal(figures.days.length, 7);
+    assert.equal(figures.days.reduce((sum, day) => sum + day.visits, 0), figures.visits);
+    assert.equal(figures.hours.length, 24);
+    assert.equal(figures.weekdays.length, 7);
+
+    const csv = await fetch(`${dashboard}?from=${from}&to=${to}&format=csv`);
+    assert.match(csv.headers.get('content-type'), /^text\/csv/);
+    assert.equal(csv.headers.get('content-disposition'), `attachment; filename="dashboard-overview-${from}-to-${to}.csv"`);
+    const rows = parseCsv(await csv.text());
+    assert.deepEqual(rows[0], ['date', 'visits', 'visitors']);
+    assert.deepEqual(rows.slice(1).map((row) => [row[0], Number(row[1]), Number(row[2])]),
+      figures.days.map((day) => [day.date, day.visits, day.visitors]));
+  });
+  await check('dashboard: bad or reversed dates give a message, not a table', async () => {
+    for (const query of ['?from=2026-02-30', `?from=${isoDay(0)}&to=${isoDay(3)}`, '?from=yesterday']) {
+      const page = await get(dashboard + query);
+      assert.equal(page.status, 400, query);
+      assert.match(page.body, /<p class="message" role="alert">[^<]+<\/p>/, query);
+      assert.ok(!page.body.includes('<table>'), query);
+    }
+  });
+}
+
+// The dashboard in Chromium at a phone's and a desktop's width, its
+// period controls, a page's story and the downloads; then axe-core on both
+// widths, in a context that lets its script past the page's policy.
+async function dashboardBrowserChecks(base) {
+  const { chromium } = await import('playwright-core');
+  const browser = await chromium.launch({
+    executablePath: '/usr/bin/chromium',
+    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update'],
+  });
+  const dashboard = `${base}/cgi-bin/dashboard`;
+  const bars = (page) => page.locator('svg.daily rect.v').count();
+  try {
+    const context = await browser.newContext({ acceptDownloads: true });
+    const page = await context.newPage();
+    const blocked = [];
+    page.on('console', (message) => { if (/Content.Security.Policy/i.test(message.text())) blocked.push(message.text()); });
+    for (const width of [1280, 390]) {
+      await check(`browser: dashboard at ${width} px: fits, one bar a day, styled under its policy`, async () => {
+        await page.setViewportSize({ width, height: 900 });
+        await page.goto(dashboard);
+        assert.equal(await bars(page), 30);
+        const fits = await page.evaluate(() => document.documentElement.scrollWidth <= document.documentElement.clientWidth);
+        assert.ok(fits, 'no horizontal scrolling');
+        const background = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+        assert.equal(background, 'rgb(244, 245, 248)', 'the style block applies');
+        assert.deepEqual(blocked, [], 'nothing blocked by the policy');
+        fs.mkdirSync(artifacts, { recursive: true });
+        await page.screenshot({ path: path.join(artifacts, `dashboard-${width}.png`), fullPage: true });
+      });
+    }
+    await check('browser: dashboard presets and date inputs change the period', async () => {
+      await page.setViewportSize({ width: 1280, height: 900 });
+      await page.goto(dashboard);
+      await Promise.all([page.waitForNavigation(), page.click('nav.presets >> text=Last 7 days')]);
+      assert.equal(await bars(page), 7);
+      assert.equal(await page.locator('nav.presets strong').innerText(), 'Last 7 days');
+      await page.fill('input[name=from]', isoDay(3));
+      await page.fill('input[name=to]', isoDay(1));
+      await Promise.all([page.waitForNavigation(), page.click('form button[type=submit]')]);
+      assert.equal(await bars(page), 3);
+      assert.ok(page.url().includes(`from=${isoDay(3)}`) && page.url().includes(`to=${isoDay(1)}`), page.url());
+    });
+    await check('browser: dashboard top page opens its story', async () => {
+      await page.goto(dashboard);
+      const link = page.locator('section[aria-labelledby=pages] tbody tr td a').first();
+      const ref = await link.innerText();
+      await Promise.all([page.waitForNavigation(), link.click()]);
+      assert.equal(await page.locator('h2#story').innerText(), `Page ${ref}`);
+      assert.equal(await bars(page), 30);
+    });
+    await check('browser: dashboard downloads parse as CSV and JSON', async () => {
+      await page.goto(dashboard);
+      const download = async (name) => {
+        const [file] = await Promise.all([page.waitForEvent('download'), page.click(`section[aria-labelledby=export] a:text-is("${name}")`)]);
+        return { name: file.suggestedFilename(), text: fs.readFileSync(await file.path(), 'utf8') };
+      };
+      const json = await download('JSON');
+      assert.match(json.name, /^dashboard-overview-\d{4}-\d\d-\d\d-to-\d{4}-\d\d-\d\d\.json$/);
+      const figures = JSON.parse(json.text);
+      assert.equal(figures.days.length, 30);
+      const csv = await download('CSV');
+      assert.match(csv.name, /\.csv$/);
+      const rows = parseCsv(csv.text);
+      assert.equal(rows.length, 31);
+      assert.equal(rows.slice(1).reduce((sum, row) => sum + Number(row[1]), 0), figures.visits);
+    });
+    await context.close();
+
+    const axeContext = await browser.newContext({ bypassCSP: true });
+    const axePage = await axeContext.newPage();
+    const axePath = path.join(here, 'node_modules', 'axe-core', 'axe.min.js');
+    for (const width of [1280, 390]) {
+      for (const query of ['', '?view=visits', '?page=home', '?from=2026-02-30']) {
+        await check(`browser: axe-core finds nothing serious on dashboard${query} at ${width} px`, async () => {
+          await axePage.setViewportSize({ width, height: 900 });
+          await axePage.goto(dashboard + query);
+          await axePage.addScriptTag({ path: axePath });
+          const results = await axePage.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }));
+          const serious = results.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical');
+          assert.deepEqual(serious.map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target).join(' ')})`), []);
+        });
+      }
+    }
+    await axeContext.close();
+  } finally {
+    await browser.close();
+  }
+}
+
 // ---- main ----
 
 const siteDir = fs.mkdtempSync(path.join(os.tmpdir(), 'hitcounter-e2e-'));
@@ -375,6 +538,8 @@ try {
   await counterChecks(base, cgiDir);
   await browserCheck(base, cgiDir);
   await pastedTagCheck(base);
+  await dashboardHttpChecks(base);
+  await dashboardBrowserChecks(base);
 } catch (error) {
   tally.failed++;
   console.log(`FAIL  setting up: ${error?.stack ?? error}`);

@@ -1,0 +1,38 @@
+// Calendar days as whole numbers, for period arithmetic without the clock.
+//
+// A day is counted from 1970-01-01 (day 0) in the proleptic Gregorian
+// calendar. Dates are written yyyy-mm-dd in the dashboard's interface and
+// yyyymmdd at the start of a visit log line; both are read here.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace dashboard {
+
+using Day = int32_t;
+
+// The day of a valid year (1 to 9999), month and day of month.
+std::optional<Day> DayFromCivil(int year, int month, int day_of_month);
+
+// "yyyy-mm-dd", exactly ten characters naming a real date.
+std::optional<Day> ParseIsoDate(std::string_view text);
+// "yyyymmdd", the first eight characters of a log line.
+std::optional<Day> ParseDateKey(std::string_view text);
+
+std::string IsoDate(Day day);
+// 0 for Monday to 6 for Sunday.
+int Weekday(Day day);
+// "Friday 11 December 2026".
+std::string DateInWords(Day day);
+
+struct CivilDate {
+  int year;
+  int month;
+  int day_of_month;
+};
+CivilDate CivilFromDay(Day day);
+
+}  // namespace dashboard

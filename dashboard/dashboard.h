@@ -1,0 +1,49 @@
+// The dashboard's module state and main block.
+//
+// One run answers one request: the overview of a period, a page's story
+// (`page`), or the visit list (`view=visits`), as an HTML page or, with
+// `format=csv` or `format=json`, as a download of the same figures. main
+// fills in the toolkit's output and the clock; a test builds a Dashboard by
+// hand with a capture sink and a pinned time.
+#pragma once
+
+#include <ctime>
+#include <string>
+
+#include "cgitools/toolkit.h"
+
+namespace dashboard {
+
+// The request's fields, decoded; absent fields are empty.
+struct Request {
+  std::string from;
+  std::string to;
+  std::string page;
+  std::string view;
+  std::string visitor;
+  std::string p;
+  std::string format;
+};
+
+struct Dashboard {
+  cgitools::Toolkit cgi = cgitools::NewToolkit(cgitools::Variant::Viewer);
+  std::time_t Now = 0;
+  std::string ScriptDir;
+  std::string RequestData;
+};
+
+// Each field found by its whole name: "p=" is not found inside "step=".
+Request ReadRequest(std::string_view request_data);
+
+// The page number of the visit list: a whole number from 1 to a billion,
+// anything else 1.
+int64_t PageNumber(std::string_view text);
+
+// The download's file name, e.g. "dashboard-overview-2026-11-12-to-2026-12-11.csv".
+std::string DownloadName(std::string_view what, std::string_view from, std::string_view to,
+                         std::string_view extension);
+
+// The whole run: directory, configuration, request, one answer.
+void RunDashboard(Dashboard& d);
+
+}  // namespace dashboard

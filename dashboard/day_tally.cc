@@ -1,0 +1,191 @@
+#include "dashboard/day_tally.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+namespace dashboard {
+
+namespace {
+
+uint64_t Mix(uint64_t x) {
+  x ^= x >> 30;
+  x *= 0xbf58476d1ce4e5b9ULL;
+  x ^= x >> 27;
+  x *= 0x94d049bb133111ebULL;
+  x ^= x >> 31;
+  return x;
+}
+
+void JoinSorted(std::vector<VisitorId>& into, const std::vector<VisitorId>& other) {
+  std::vector<VisitorId> joined;
+  joined.reserve(into.size() + other.size());
+  std::set_union(into.begin(), into.end(), other.begin(), other.end(), std::back_inserter(joined));
+  into = std::move(joined);
+}
+
+}  // namespace
+
+// Eight bytes at a time, each word mixed in, the length folded in last so
+// that "a" and "a\0" differ.
+uint64_t AddressHash(std::string_view address) {
+  uint64_t hash = 0x9e3779b97f4a7c15ULL;
+  size_t i = 0;
+  for (; i + 8 <= address.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, address.data() + i, 8);
+    hash = Mix(hash ^ word);
+  }
+  uint64_t tail = 0;
+  if (i < address.size()) std::memcpy(&tail, address.data() + i, address.size() - i);
+  return Mix(hash ^ tail ^ (uint64_t{address.size()} << 56));
+}
+
+VisitorId IdOf(VisitorIds& ids, uint64_t hash) {
+  if (ids.table_size > 0) {
+    auto table_end = ids.hashes.begin() + static_cast<ptrdiff_t>(ids.table_size);
+    auto place = std::lower_bound(ids.hashes.begin(), table_end, hash);
+    if (place != table_end && *place == hash) return static_cast<VisitorId>(place - ids.hashes.begin());
+  }
+  // Kept at most half full, so that a search ends soon.
+  const size_t others = ids.hashes.size() - ids.table_size;
+  if ((others + 1) * 2 > ids.other_values.size()) {
+    size_t slots = std::max<size_t>(64, ids.other_values.size() * 2);
+    ids.other_hashes.assign(slots, 0);
+    ids.other_values.assign(slots, 0);
+    for (size_t id = ids.table_size; id < ids.hashes.size(); ++id) {
+      size_t slot = ids.hashes[id] & (slots - 1);
+      while (ids.other_values[slot] != 0) slot = (slot + 1) & (slots - 1);
+      ids.other_hashes[slot] = ids.hashes[id];
+      ids.other_values[slot] = static_cast<VisitorId>(id + 1);
+    }
+  }
+  const size_t mask = ids.other_values.size() - 1;
+  size_t slot = hash & mask;
+  while (ids.other_values[slot] != 0) {
+    if (ids.other_hashes[slot] == hash) return ids.other_values[slot] - 1;
+    slot = (slot + 1) & mask;
+  }
+  const VisitorId id = static_cast<VisitorId>(ids.hashes.size());
+  ids.hashes.push_back(hash);
+  ids.other_hashes[slot] = hash;
+  ids.other_values[slot] = id + 1;
+  return id;
+}
+
+int64_t VisitsOf(const std::array<int64_t, 24>& hours) {
+  int64_t visits = 0;
+  for (int64_t n : hours) visits += n;
+  return visits;
+}
+
+const PageTally* FindPage(const DayTally& tally, std::string_view ref) {
+  auto page = std::lower_bound(tally.pages.begin(), tally.pages.end(), ref,
+                               [](const PageTally& p, std::string_view r) { return p.ref < r; });
+  return page != tally.pages.end() && page->ref == ref ? &*page : nullptr;
+}
+
+void MergeInto(DayTally& tally, const DayTally& other) {
+  for (size_t h = 0; h < 24; ++h) tally.hours[h] += other.hours[h];
+  JoinSorted(tally.visitors, other.visitors);
+  std::vector<PageTally> pages;
+  pages.reserve(tally.pages.size() + other.pages.size());
+  auto mine = tally.pages.begin();
+  auto theirs = other.pages.begin();
+  while (mine != tally.pages.end() || theirs != other.pages.end()) {
+    if (theirs == other.pages.end() || (mine != tally.pages.end() && mine->ref < theirs->ref)) {
+      pages.push_back(std::move(*mine++));
+    } else if (mine == tally.pages.end() || theirs->ref < mine->ref) {
+      pages.push_back(*theirs++);
+    } else {
+      PageTally page = std::move(*mine++);
+      page.visits += theirs->visits;
+      if (page.hours.empty() || theirs->hours.empty()) {
+        page.hours.clear();  // not known for the whole day
+      } else {
+        for (size_t h = 0; h < 24; ++h) page.hours[h] += theirs->hours[h];
+      }
+      JoinSorted(page.visitors, theirs->visitors);
+      pages.push_back(std::move(page));
+      ++theirs;
+    }
+  }
+  tally.pages = std::move(pages);
+}
+
+namespace {
+
+void SortUnique(std::vector<VisitorId>& ids) {
+  std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+}
+
+void FinishDay(TallyCounter& counter) {
+  if (!counter.counting) return;
+  DayTally tally;
+  tally.day = counter.day;
+  tally.hours = counter.hours;
+  std::sort(counter.visitors.begin(), counter.visitors.end());
+  tally.visitors = std::move(counter.visitors);
+  tally.pages.reserve(counter.pages.size());
+  for (auto& [ref, page] : counter.pages) {
+    SortUnique(page.visitors);
+    tally.pages.push_back({ref, VisitsOf(page.hours), std::vector<int64_t>(page.hours.begin(), page.hours.end()),
+                           std::move(page.visitors)});
+  }
+  std::sort(tally.pages.begin(), tally.pages.end(),
+            [](const PageTally& a, const PageTally& b) { return a.ref < b.ref; });
+  auto [it, added] = counter.done.try_emplace(counter.day);
+  if (added) it->second = std::move(tally);
+  else MergeInto(it->second, tally);
+  counter.counting = false;
+  counter.hours = {};
+  counter.visitors.clear();
+  counter.pages.clear();
+}
+
+}  // namespace
+
+void CountVisit(TallyCounter& counter, const VisitLine& visit) {
+  if (!counter.needed.Holds(visit.day) && visit.day < counter.keep_from) return;
+  if (!counter.counting || visit.day != counter.day) {
+    FinishDay(counter);
+    counter.counting = true;
+    counter.day = visit.day;
+    ++counter.stamp;
+  }
+  const VisitorId visitor = IdOf(*counter.ids, AddressHash(visit.address));
+  if (visitor >= counter.seen.size()) counter.seen.resize(std::max<size_t>(1024, counter.seen.size() * 2 + visitor + 1), 0);
+  ++counter.hours[visit.hour];
+  if (counter.seen[visitor] != counter.stamp) {
+    counter.seen[visitor] = counter.stamp;
+    counter.visitors.push_back(visitor);
+  }
+  auto page = counter.pages.find(visit.ref);
+  if (page == counter.pages.end()) page = counter.pages.emplace(std::string(visit.ref), TallyCounter::PageCount{}).first;
+  ++page->second.hours[visit.hour];
+  page->second.visitors.push_back(visitor);
+}
+
+std::vector<DayTally> FinishTallies(TallyCounter& counter) {
+  FinishDay(counter);
+  std::vector<DayTally> tallies;
+  for (auto& [day, tally] : counter.done) tallies.push_back(std::move(tally));
+  counter.done.clear();
+  return tallies;
+}
+
+std::vector<DayTally> JoinTallies(std::vector<DayTally> a, std::vector<DayTally> b) {
+  std::map<Day, DayTally> days;
+  for (std::vector<DayTally>* list : {&a, &b})
+    for (DayTally& tally : *list) {
+      auto [it, added] = days.try_emplace(tally.day);
+      if (added) it->second = std::move(tally);
+      else MergeInto(it->second, tally);
+    }
+  std::vector<DayTally> joined;
+  for (auto& [day, tally] : days) joined.push_back(std::move(tally));
+  return joined;
+}
+
+}  // namespace dashboard

@@ -1,0 +1,112 @@
+// The counts of one day, from which every figure of a period is summed.
+//
+// A day's tally holds its visits by hour, the distinct visitors of the day
+// and, for each page, its visits and distinct visitors. A visitor is known
+// by the 64-bit hash of its address bytes, and within one request by a
+// small number (VisitorIds), kept sorted and without repeats in a tally, so
+// that the visitors of several days (or of the summary and of the lines
+// read live) are counted exactly by a union. Two addresses are taken for
+// one visitor only when their hashes collide, which for 64 bits is out of
+// reach of any log.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "dashboard/calendar.h"
+#include "dashboard/period.h"
+#include "dashboard/visit_line.h"
+
+namespace dashboard {
+
+uint64_t AddressHash(std::string_view address);
+
+inline constexpr Day kNoDay = INT32_MAX;
+
+using VisitorId = uint32_t;
+
+// The visitors of one request, numbered: first those of a summary's table
+// (their places in it, the hashes sorted), then the others as they come.
+struct VisitorIds {
+  std::vector<uint64_t> hashes;  // by id
+  size_t table_size = 0;         // hashes[0, table_size) are sorted
+  // The others' ids by hash: open addressing over a power-of-two table,
+  // the hash's low bits picking the slot; a value is the id + 1, 0 for
+  // an empty slot.
+  std::vector<uint64_t> other_hashes;
+  std::vector<VisitorId> other_values;
+};
+VisitorId IdOf(VisitorIds& ids, uint64_t hash);
+
+struct PageTally {
+  std::string ref;
+  int64_t visits = 0;
+  // The visits by hour: 24 counts, or none when the page's hours were not
+  // asked for (an overview needs only the day's).
+  std::vector<int64_t> hours;
+  std::vector<VisitorId> visitors;  // sorted, distinct
+};
+
+struct DayTally {
+  Day day = 0;
+  std::array<int64_t, 24> hours{};
+  std::vector<VisitorId> visitors;                     // sorted, distinct
+  std::vector<PageTally> pages;                        // by reference, in byte order
+};
+
+// The page of a tally with this reference; none when it had no visit.
+const PageTally* FindPage(const DayTally& tally, std::string_view ref);
+
+int64_t VisitsOf(const std::array<int64_t, 24>& hours);
+
+// Adds other's counts to tally (the same day): visits are summed, visitors
+// joined.
+void MergeInto(DayTally& tally, const DayTally& other);
+
+// Counts visit lines into tallies of their days, for the days wanted: those
+// of `needed` and every day from `keep_from` on. The log is in time order,
+// so only the current day is counted loose (its visitors found new by a
+// stamp per id, each page's visitors sorted out when the day ends); a day
+// is made compact when the next begins, and joined again should a line of
+// it come later.
+struct TallyCounter {
+  struct PageCount {
+    std::array<int64_t, 24> hours{};
+    std::vector<VisitorId> visitors;  // repeats allowed until the day ends
+  };
+  struct RefHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view ref) const { return std::hash<std::string_view>()(ref); }
+  };
+  VisitorIds* ids = nullptr;
+  DayRange needed{1, 0};
+  Day keep_from = kNoDay;
+  bool counting = false;  // a day is being counted
+  Day day = 0;
+  uint32_t stamp = 0;            // counts the days begun
+  std::vector<uint32_t> seen;    // by visitor id: the stamp of the day that last saw it
+  std::array<int64_t, 24> hours{};
+  std::vector<VisitorId> visitors;  // of the day, distinct
+  std::unordered_map<std::string, PageCount, RefHash, std::equal_to<>> pages;
+  std::map<Day, DayTally> done;
+};
+void CountVisit(TallyCounter& counter, const VisitLine& visit);
+// The tallies counted, oldest day first; the counter is empty after.
+std::vector<DayTally> FinishTallies(TallyCounter& counter);
+
+// The day tallies of a request and the ids their visitors are known by.
+struct Tallies {
+  std::vector<DayTally> days;  // oldest first
+  VisitorIds ids;
+};
+
+// Joins tallies of the same days into one list, oldest day first.
+std::vector<DayTally> JoinTallies(std::vector<DayTally> a, std::vector<DayTally> b);
+
+}  // namespace dashboard

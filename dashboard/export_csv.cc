@@ -1,0 +1,40 @@
+#include "dashboard/export_csv.h"
+
+#include "dashboard/text_encoding.h"
+
+namespace dashboard {
+
+namespace {
+
+std::string CsvField(std::string_view bytes) {
+  std::string text = ToUtf8(bytes);
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+std::string DaysCsv(const std::vector<DayFigures>& days) {
+  std::string csv = "date,visits,visitors\r\n";
+  for (const DayFigures& day : days)
+    csv += day.date + "," + std::to_string(day.visits) + "," + std::to_string(day.visitors) + "\r\n";
+  return csv;
+}
+
+}  // namespace
+
+std::string OverviewCsv(const Overview& overview) { return DaysCsv(overview.days); }
+
+std::string PageStoryCsv(const PageStory& story) { return DaysCsv(story.days); }
+
+std::string VisitListCsv(const VisitList& list) {
+  std::string csv = "date,time,page,visitor\r\n";
+  for (const Visit& visit : list.visits)
+    csv += visit.date + "," + visit.time + "," + CsvField(visit.ref) + "," + CsvField(visit.address) + "\r\n";
+  return csv;
+}
+
+}  // namespace dashboard

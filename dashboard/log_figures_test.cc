@@ -1,0 +1,121 @@
+#include "dashboard/log_figures.h"
+
+#include <gtest/gtest.h>
+
+#include "dashboard/export_json.h"
+#include "dashboard/page_refs.h"
+#include "dashboard/test_log.h"
+#include "platform/clock.h"
+
+namespace dashboard {
+namespace {
+
+const std::vector<std::string> kPageRefs = {"page10=/ten.htm", "page1=/one.htm", "HOME=/index.htm",
+                                            "caf\xe9=/caf\xe9.htm", "a,b"};
+
+struct LogSite {
+  TempDir dir;
+  Sources sources;
+  LogSite() {
+    sources.log_path = dir.path + "/counter.log";
+    sources.page_path = dir.path + "/PageRefs.txt";
+    sources.stat_path = dir.path + "/counter.txt";
+    sources.now = platform::Now();
+    sources.use_summary = false;
+    std::string refs;
+    for (const std::string& line : kPageRefs) refs += line + "\r\n";
+    WriteFile(sources.page_path, refs);
+  }
+};
+
+// Every figure, compared through the export that carries them all.
+void ExpectSameFigures(const std::vector<std::string>& lines, const Sources& sources, const Period& period) {
+  EXPECT_EQ(OverviewJson(BuildOverview(sources, period)), OverviewJson(ReferenceOverview(lines, period, kPageRefs)))
+      << period.from << " " << period.to;
+  for (const char* ref : {"home", "caf\xe9", "", "a,b", "missing"})
+    EXPECT_EQ(PageStoryJson(BuildPageStory(sources, period, ref)),
+              PageStoryJson(ReferenceStory(lines, period, ref, kPageRefs)))
+        << ref;
+}
+
+TEST(LogFiguresTest, RandomLogsGiveThePlainCount) {
+  const Day today = Today(platform::Now());
+  for (unsigned seed = 1; seed <= 6; ++seed) {
+    std::mt19937 random(seed);
+    LogSite site;
+    std::vector<std::string> lines = RandomLogLines(random, {today - 70, today}, 600);
+    WriteFile(site.sources.log_path, JoinLines(random, lines));
+    for (const Period& period : {DefaultPeriod(today), PeriodOf({today, today}), PeriodOf({today - 40, today - 34}),
+                                 PeriodOf({today - 80, today + 3})})
+      ExpectSameFigures(lines, site.sources, period);
+  }
+}
+
+TEST(LogFiguresTest, NoLogGivesAPeriodOfNothing) {
+  LogSite site;
+  Overview overview = BuildOverview(site.sources, {"2026-12-01", "2026-12-03"});
+  EXPECT_EQ(OverviewJson(overview),
+            "{\"from\":\"2026-12-01\",\"to\":\"2026-12-03\",\"visits\":0,\"visitors\":0,\"days\":["
+            "{\"date\":\"2026-12-01\",\"visits\":0,\"visitors\":0},"
+            "{\"date\":\"2026-12-02\",\"visits\":0,\"visitors\":0},"
+            "{\"date\":\"2026-12-03\",\"visits\":0,\"visitors\":0}],\"pages\":[],"
+            "\"hours\":[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0],"
+            "\"weekdays\":[0,0,0,0,0,0,0],\"previous\":{\"visits\":0,\"visitors\":0}}");
+  EXPECT_EQ(ListVisits(site.sources, {{"2026-12-01", "2026-12-03"}, "", "", 1}).matching, 0);
+  EXPECT_FALSE(FirstLogDay(site.sources));
+}
+
+TEST(LogFiguresTest, FirstLogDayIsTheFirstVisitLine) {
+  LogSite site;
+  WriteFile(site.sources.log_path, "\r\ngarbage\r\n20240229120000 home;a;\r\n20240101120000 home;a;\r\n");
+  EXPECT_EQ(FirstLogDay(site.sources), ParseIsoDate("2024-02-29"));
+}
+
+TEST(LogFiguresTest, VisitListIsNewestFirstAHundredAPage) {
+  LogSite site;
+  std::string log;
+  std::vector<std::string> expected;  // newest first
+  for (int i = 0; i < 250; ++i) {
+    char line[64];
+    std::snprintf(line, sizeof line, "20261201%02d%02d%02d %s;10.0.0.%d;", i / 60 % 24, i % 60, i % 60,
+                  i % 2 ? "home" : "news", i % 3);
+    log += std::string(line) + "\n";
+    if (i % 2 == 1 && i % 3 == 0) expected.insert(expected.begin(), line);
+  }
+  log += "20261202000000 home;10.0.0.0;\n";  // outside the period
+  WriteFile(site.sources.log_path, log);
+  VisitFilter filter{{"2026-11-30", "2026-12-01"}, "", "", 1};
+  VisitList all = ListVisits(site.sources, filter);
+  EXPECT_EQ(all.matching, 250);
+  ASSERT_EQ(all.visits.size(), 100u);
+  EXPECT_TRUE(all.has_next);
+  EXPECT_EQ(all.visits[0].time, "04:09:09");
+  EXPECT_EQ(all.visits[0].date, "2026-12-01");
+  EXPECT_EQ(all.visits[0].ref, "home");
+  EXPECT_EQ(all.visits[0].address, "10.0.0.0");
+  filter.page_number = 3;
+  VisitList last = ListVisits(site.sources, filter);
+  ASSERT_EQ(last.visits.size(), 50u);
+  EXPECT_FALSE(last.has_next);
+  EXPECT_EQ(last.visits.back().time, "00:00:00");
+  filter.page_number = 4;
+  EXPECT_TRUE(ListVisits(site.sources, filter).visits.empty());
+
+  VisitList one = ListVisits(site.sources, {{"2026-12-01", "2026-12-01"}, "home", "10.0.0.0", 1});
+  EXPECT_EQ(one.matching, static_cast<int64_t>(expected.size()));
+  ASSERT_EQ(one.visits.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i)
+    EXPECT_EQ(one.visits[i].time, expected[i].substr(8, 2) + ":" + expected[i].substr(10, 2) + ":" +
+                                      expected[i].substr(12, 2));
+}
+
+TEST(LogFiguresTest, PageAddressesAsTheViewerFindsThem) {
+  EXPECT_EQ(LookupPageAddress(kPageRefs, "page1"), "/ten.htm");
+  EXPECT_EQ(LookupPageAddress(kPageRefs, "home"), "/index.htm");
+  EXPECT_EQ(LookupPageAddress(kPageRefs, "a,b"), "a,b");
+  EXPECT_EQ(LookupPageAddress(kPageRefs, "CAF\xc9"), "");
+  EXPECT_EQ(LookupPageAddress(kPageRefs, ""), "/ten.htm");
+}
+
+}  // namespace
+}  // namespace dashboard

@@ -1,0 +1,103 @@
+#include "dashboard/page_overview.h"
+
+#include <span>
+
+#include "cgitools/escape.h"
+#include "dashboard/chart_svg.h"
+#include "dashboard/html_text.h"
+
+namespace dashboard {
+
+namespace {
+
+std::string Percent(int64_t part, int64_t whole) {
+  if (whole <= 0) return "0%";
+  const int64_t tenths = (part * 1000 + whole / 2) / whole;
+  return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + "%";
+}
+
+std::string Total(std::string_view name, int64_t now, int64_t before, const std::string& before_words,
+                  bool estimated) {
+  std::string html = "<div><dt>" + std::string(name) + "</dt><dd class=\"figure\">" +
+                     std::to_string(now) + "</dd><dd>" + Comparison(now, before, before_words) + "</dd>";
+  if (estimated) html += "<dd class=\"note\">An estimate: this period is longer than 31 days.</dd>";
+  return html + "</div>";
+}
+
+std::string PageRow(const PageFigures& page, const Period& period, int64_t total_visits) {
+  std::string html = "<tr><td>";
+  if (page.ref.empty()) {
+    html += "<em>no page named</em>";
+  } else {
+    html += "<a href=\"" + Href("dashboard", {{"from", period.from}, {"to", period.to}, {"page", page.ref}}) +
+            "\">" + Text(page.ref) + "</a>";
+  }
+  if (!page.address.empty()) {
+    if (IsLinkableAddress(page.address))
+      html += "<a class=\"address\" href=\"" + Text(page.address) + "\">" + Text(page.address) + "</a>";
+    else
+      html += "<span class=\"address\">" + Text(page.address) + "</span>";
+  }
+  html += "</td><td class=\"n\">" + std::to_string(page.visits) + "</td><td class=\"n\">" +
+          std::to_string(page.visitors) + "</td><td class=\"share\">" + Percent(page.visits, total_visits) +
+          ShareBar(total_visits > 0 ? static_cast<double>(page.visits) / static_cast<double>(total_visits) : 0) +
+          "</td></tr>\n";
+  return html;
+}
+
+std::string TopPages(const Overview& o) {
+  std::string html = "<section aria-labelledby=\"pages\">\n<h2 id=\"pages\">Top pages</h2>\n";
+  if (o.pages.empty()) return html + "<p>No page was visited in this period.</p>\n</section>\n";
+  html += "<table>\n<thead><tr><th scope=\"col\">Page</th><th scope=\"col\" class=\"n\">Visits</th>"
+          "<th scope=\"col\" class=\"n\">Visitors</th><th scope=\"col\" class=\"share\">Share</th></tr></thead>\n<tbody>\n";
+  for (size_t i = 0; i < o.pages.size() && i < kTopPagesShown; ++i) html += PageRow(o.pages[i], o.period, o.totals.visits);
+  html += "</tbody>\n</table>\n";
+  if (o.pages.size() > kTopPagesShown)
+    html += "<p class=\"note\">" + std::to_string(o.pages.size() - kTopPagesShown) +
+            " more pages are in the exports.</p>\n";
+  return html + "</section>\n";
+}
+
+}  // namespace
+
+std::string Comparison(int64_t now, int64_t before, const std::string& before_words) {
+  std::string change;
+  std::string css = "same";
+  if (now == before) {
+    change = "the same as";
+  } else if (before == 0) {
+    change = "up from none in";
+    css = "up";
+  } else {
+    const int64_t difference = now > before ? now - before : before - now;
+    change = (now > before ? "up " : "down ") + std::to_string((difference * 100 + before / 2) / before) +
+             "% on the " + std::to_string(before) + " of";
+    css = now > before ? "up" : "down";
+  }
+  const char* arrow = css == "up" ? "▲ " : css == "down" ? "▼ " : "= ";
+  return "<span class=\"" + css + "\"><span aria-hidden=\"true\">" + arrow + "</span>" + change + " " +
+         cgitools::HtmlEscape(before_words) + "</span>";
+}
+
+std::string OverviewSections(const Overview& o, const Period& previous) {
+  const std::string before = "the previous " + std::to_string(o.days.size()) +
+                             (o.days.size() == 1 ? " day" : " days") + " (" + ShortSpan(previous) + ")";
+  std::string html = "<section aria-labelledby=\"totals\">\n<h2 id=\"totals\">Totals</h2>\n<dl class=\"totals\">";
+  html += Total("Visits", o.totals.visits, o.previous.visits, before, false);
+  html += Total("Unique visitors", o.totals.visitors, o.previous.visitors, before,
+                o.totals.visitors_estimated || o.previous.visitors_estimated);
+  html += "</dl>\n</section>\n<div class=\"grid\">\n<section aria-labelledby=\"daily\">\n"
+          "<h2 id=\"daily\">Day by day</h2>\n";
+  html += DailyChart("Visits and visitors per day", o.days);
+  html += "</section>\n" + TopPages(o);
+  const auto hours = HourLabels();
+  const auto weekdays = WeekdayLabels();
+  html += "<section aria-labelledby=\"hours\">\n<h2 id=\"hours\">By hour of day</h2>\n";
+  html += ProfileChart("Visits by hour of day", "Hour", o.hours, hours, 6);
+  html += "</section>\n<section aria-labelledby=\"weekdays\">\n<h2 id=\"weekdays\">By day of week</h2>\n";
+  html += ProfileChart("Visits by day of week", "Day", o.weekdays, weekdays, 1);
+  html += "</section>\n</div>\n";
+  return html;
+}
+
+}  // namespace dashboard

@@ -1,0 +1,91 @@
+#include "dashboard/period.h"
+
+#include <gtest/gtest.h>
+
+namespace dashboard {
+namespace {
+
+const Day kToday = *ParseIsoDate("2026-12-11");
+
+TEST(PeriodTest, ReadsFromAndTo) {
+  struct Case {
+    const char* from;
+    const char* to;
+    const char* want_from;
+    const char* want_to;
+  } cases[] = {
+      {"", "", "2026-11-12", "2026-12-11"},  // the last 30 days
+      {"2026-12-01", "2026-12-05", "2026-12-01", "2026-12-05"},
+      {"2026-12-05", "2026-12-05", "2026-12-05", "2026-12-05"},
+      {"2026-12-01", "", "2026-12-01", "2026-12-11"},
+      {"", "2026-03-01", "2026-01-31", "2026-03-01"},
+      {"2025-01-01", "2027-01-01", "2025-01-01", "2027-01-01"},
+      {"0001-01-03", "0001-01-04", "0001-01-03", "0001-01-04"},
+      {"1926-12-12", "2026-12-11", "1926-12-12", "2026-12-11"},
+  };
+  for (const Case& c : cases) {
+    Period period;
+    std::string error;
+    ASSERT_TRUE(ParsePeriod(c.from, c.to, kToday, &period, &error)) << c.from << " " << c.to << error;
+    EXPECT_EQ(period.from, c.want_from);
+    EXPECT_EQ(period.to, c.want_to);
+  }
+}
+
+TEST(PeriodTest, BadOrReversedDatesGiveAMessage) {
+  struct Case {
+    const char* from;
+    const char* to;
+    const char* message;
+  } cases[] = {
+      {"2026-02-30", "", "The start date \"2026-02-30\" is not a date written as yyyy-mm-dd."},
+      {"", "11/12/2026", "The end date \"11/12/2026\" is not a date written as yyyy-mm-dd."},
+      {"2026-12-05", "2026-12-01",
+       "The period ends on Tuesday 1 December 2026, before it begins on Saturday 5 December 2026."},
+      {"2026-12-20", "", "The period ends on Friday 11 December 2026, before it begins on Sunday 20 December 2026."},
+      {"1000-01-01", "9999-12-31", "A period can be at most a hundred years long."},
+      {"0001-01-01", "0001-01-02",
+       "The period must begin later, so that the period before it begins in year 1 or after."},
+  };
+  for (const Case& c : cases) {
+    Period period{"unchanged", "unchanged"};
+    std::string error;
+    EXPECT_FALSE(ParsePeriod(c.from, c.to, kToday, &period, &error));
+    EXPECT_EQ(error, c.message);
+    EXPECT_EQ(period.from, "unchanged");
+  }
+}
+
+TEST(PeriodTest, PreviousAndNextHaveTheSameLength) {
+  Period march{"2026-03-01", "2026-03-31"};
+  EXPECT_EQ(PreviousPeriod(march).from, "2026-01-29");
+  EXPECT_EQ(PreviousPeriod(march).to, "2026-02-28");
+  EXPECT_EQ(NextPeriod(march).from, "2026-04-01");
+  EXPECT_EQ(NextPeriod(march).to, "2026-05-01");
+  Period day{"2024-03-01", "2024-03-01"};
+  EXPECT_EQ(PreviousPeriod(day).from, "2024-02-29");
+  EXPECT_EQ(NextPeriod(PreviousPeriod(day)).from, "2024-03-01");
+}
+
+TEST(PeriodTest, Presets) {
+  std::vector<NamedPeriod> presets = PresetPeriods(*ParseIsoDate("2026-01-15"), ParseIsoDate("2024-06-03"));
+  std::vector<std::string> got;
+  for (const NamedPeriod& p : presets) got.push_back(p.name + " " + p.period.from + " " + p.period.to);
+  EXPECT_EQ(got, (std::vector<std::string>{
+                     "today 2026-01-15 2026-01-15", "yesterday 2026-01-14 2026-01-14",
+                     "last7 2026-01-09 2026-01-15", "last30 2025-12-17 2026-01-15",
+                     "thismonth 2026-01-01 2026-01-15", "lastmonth 2025-12-01 2025-12-31",
+                     "thisyear 2026-01-01 2026-01-15", "everything 2024-06-03 2026-01-15"}));
+  EXPECT_EQ(PresetPeriods(kToday, std::nullopt).back().period.from, "2026-12-11");
+  EXPECT_EQ(PresetPeriods(kToday, ParseIsoDate("0001-01-01")).back().period.from, "1926-12-12");
+  EXPECT_EQ(PresetPeriods(*ParseIsoDate("2026-03-31"), std::nullopt)[5].period.from, "2026-02-01");
+  EXPECT_EQ(PresetPeriods(*ParseIsoDate("2026-03-31"), std::nullopt)[5].period.to, "2026-02-28");
+}
+
+TEST(PeriodTest, DateInWords) {
+  EXPECT_EQ(DateInWords("2026-12-11"), "Friday 11 December 2026");
+  EXPECT_EQ(DateInWords("garbage"), "garbage");
+}
+
+}  // namespace
+}  // namespace dashboard

@@ -1,0 +1,78 @@
+// The summary of the log's closed days, kept beside the log.
+//
+// It holds the day tallies of the recent closed days counted from the log's
+// first kept bytes: every line before `offset` whose day is `first_day` or
+// later is in them, and no other line. Next to them it keeps what shows that
+// the log is still the file it counted: its device and inode, and a hash of
+// the kCheckBytes bytes before the offset. A reader trusts it only when the
+// log is the same file, not shorter than the offset, with those bytes
+// unchanged; anything else is read from the log.
+//
+// The file is binary, little-endian: a header (magic and version, log
+// identity, offset, check hash, first day, number of days, number of
+// visitors, header checksum), the table of every visitor hash of its days
+// (sorted), then one record per day with its own length and checksum, so
+// that a reader decodes only the days it needs and a cut or damaged file is
+// refused rather than read. A record holds the day's visits by hour, its
+// visitors, then per page the reference, visits by hour and visitors;
+// visitors are written as their ascending places in the table, each as the
+// varint of its distance from the one before, which keeps a day of a few
+// thousand visitors to a few kilobytes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dashboard/day_tally.h"
+#include "platform/file_range.h"
+
+namespace dashboard {
+
+inline constexpr size_t kCheckBytes = 4096;
+
+struct SummaryHeader {
+  platform::FileIdentity log;
+  int64_t offset = 0;
+  uint64_t check = 0;
+  Day first_day = 0;
+};
+
+// A day's record, still encoded, as the index found it.
+struct DayRecord {
+  Day day = 0;
+  uint64_t checksum = 0;
+  std::string_view bytes;
+};
+
+// A read file: the header, the visitor table and the days' records,
+// oldest first.
+struct SummaryIndex {
+  SummaryHeader header;
+  std::string_view table;  // the hashes, 8 bytes each
+  std::vector<DayRecord> days;
+};
+
+// The days before header.first_day are left out.
+std::string EncodeSummary(const SummaryHeader& header, const std::vector<DayTally>& days,
+                          const VisitorIds& ids);
+
+// False when the text is not a whole, undamaged summary (every record's
+// checksum is checked here).
+bool ReadSummaryIndex(std::string_view text, SummaryIndex* index);
+// The visitor ids of a request that reads this summary: its table, so that
+// a visitor's id is its place in the table.
+VisitorIds IdsOfTable(const SummaryIndex& index);
+
+// How much of a day to decode: its visits and visitors only (enough for
+// the period before the one shown), its pages too, or also their hours.
+enum class DayDetail { kVisitors, kPages, kPageHours };
+
+// Decodes a day with visitor ids as IdsOfTable gives them.
+bool DecodeDayRecord(const SummaryIndex& index, const DayRecord& record, DayDetail detail, DayTally* tally);
+
+// The hash of the bytes before an offset that the summary keeps.
+uint64_t CheckHash(std::string_view bytes);
+
+}  // namespace dashboard

@@ -1,0 +1,131 @@
+#include "dashboard/tally_source.h"
+
+#include <algorithm>
+
+#include "dashboard/summary_file.h"
+#include "dashboard/visit_line.h"
+#include "platform/directory.h"
+#include "platform/file_range.h"
+#include "platform/text_file.h"
+
+namespace dashboard {
+
+namespace {
+
+uint64_t CheckHashBefore(const platform::LineStream& log, long long offset) {
+  long long from = std::max<long long>(0, offset - static_cast<long long>(kCheckBytes));
+  return CheckHash(platform::ReadRange(log, from, static_cast<size_t>(offset - from)));
+}
+
+// Whether the summary in text was made from this log as it still is.
+bool ReadTrustedSummary(std::string_view text, const platform::LineStream& log, SummaryIndex* index) {
+  if (!ReadSummaryIndex(text, index)) return false;
+  const SummaryHeader& header = index->header;
+  platform::FileIdentity identity = platform::IdentityOf(log);
+  return header.log.device == identity.device && header.log.inode == identity.inode &&
+         header.offset <= log.size && CheckHashBefore(log, header.offset) == header.check;
+}
+
+// The days from `from` to `to`, with their pages from pages_from on.
+bool DecodeDays(const SummaryIndex& index, Day from, Day to, Day pages_from, bool page_hours,
+                std::vector<DayTally>* days) {
+  for (const DayRecord& record : index.days) {
+    if (record.day < from || record.day > to) continue;
+    DayTally tally;
+    DayDetail detail = record.day < pages_from ? DayDetail::kVisitors
+                       : page_hours            ? DayDetail::kPageHours
+                                               : DayDetail::kPages;
+    if (!DecodeDayRecord(index, record, detail, &tally)) return false;
+    days->push_back(std::move(tally));
+  }
+  return true;
+}
+
+// Writes the days from first_day on.
+void WriteSummary(const std::string& path, const platform::LineStream& log, long long offset, Day first_day,
+                  const std::vector<DayTally>& days, const VisitorIds& ids) {
+  SummaryHeader header{platform::IdentityOf(log), offset, CheckHashBefore(log, offset), first_day};
+  platform::ReplaceFile(path, EncodeSummary(header, days, ids));
+}
+
+}  // namespace
+
+Tallies CountLogTallies(const std::string& log_path, DayRange needed) {
+  Tallies tallies;
+  if (!platform::FileExists(log_path)) return tallies;
+  TallyCounter counter;
+  counter.ids = &tallies.ids;
+  counter.needed = needed;
+  LineDayCache days;
+  platform::ForEachLine(log_path, [&](std::string_view line) {
+    std::optional<Day> day = LineDay(days, line);
+    if (!day || !needed.Holds(*day)) return;
+    if (std::optional<VisitLine> visit = ParseVisitLine(line)) CountVisit(counter, *visit);
+  });
+  tallies.days = FinishTallies(counter);
+  return tallies;
+}
+
+Tallies CollectTallies(const Sources& sources, DayRange needed, Day pages_from, bool page_hours) {
+  if (!sources.use_summary || !platform::FileExists(sources.log_path))
+    return CountLogTallies(sources.log_path, needed);
+  const Day today = Today(sources.now);
+  platform::LineStream log = platform::OpenLineStream(sources.log_path);
+  const std::string summary_path = SummaryPath(sources.log_path);
+
+  // What the summary gives: its days in the needed range, counted up to
+  // its offset.
+  platform::MappedFile text;
+  SummaryIndex index;
+  bool valid = platform::MapFile(summary_path, &text) && ReadTrustedSummary(text.View(), log, &index);
+  Tallies tallies;
+  std::vector<DayTally> summary_days;
+  bool used = valid && needed.first >= index.header.first_day &&
+              DecodeDays(index, needed.first, needed.last, pages_from, page_hours, &summary_days);
+  if (used) {
+    tallies.ids = IdsOfTable(index);
+  } else {
+    summary_days.clear();
+  }
+  const long long start = used ? index.header.offset : 0;
+  // The next summary keeps at most the last kSummaryDays days: from the
+  // first this summary holds whole, or, counted afresh, from the first the
+  // request needs, so that a first run counts no more than it must.
+  const Day keep_from = std::max<Day>(used ? index.header.first_day : needed.first, today - kSummaryDays);
+
+  // The lines after it: those before the first line of today or later
+  // belong to closed days and go into the next summary; from that line on
+  // they are read live every time.
+  TallyCounter closed, live;
+  closed.ids = live.ids = &tallies.ids;
+  closed.needed = live.needed = needed;
+  closed.keep_from = keep_from;
+  long long cut = start;
+  bool in_live_part = false;
+  LineDayCache days;
+  platform::ForEachLineFrom(log, start, [&](std::string_view line, long long end) {
+    std::optional<Day> day = LineDay(days, line);
+    // A line of today or later ends the closed part, visit or not.
+    if (!in_live_part && day && *day >= today) in_live_part = true;
+    if (!in_live_part) cut = end;
+    if (!day || (!needed.Holds(*day) && (in_live_part || *day < keep_from))) return true;
+    if (std::optional<VisitLine> visit = ParseVisitLine(line)) CountVisit(in_live_part ? live : closed, *visit);
+    return true;
+  });
+  std::vector<DayTally> closed_days = FinishTallies(closed);
+
+  if ((cut > start || !valid) && platform::DirectoryWritable(platform::DirectoryOf(sources.log_path))) {
+    std::vector<DayTally> kept;
+    if (used && DecodeDays(index, keep_from, kNoDay, keep_from, true, &kept)) {
+      WriteSummary(summary_path, log, cut, keep_from, JoinTallies(std::move(kept), closed_days),
+                   tallies.ids);
+    } else if (!used) {
+      WriteSummary(summary_path, log, cut, keep_from, closed_days, tallies.ids);
+    }
+  }
+  std::erase_if(closed_days, [needed](const DayTally& tally) { return !needed.Holds(tally.day); });
+  tallies.days = JoinTallies(JoinTallies(std::move(summary_days), std::move(closed_days)), FinishTallies(live));
+  return tallies;
+}
+
+}  // namespace dashboard

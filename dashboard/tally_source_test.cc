@@ -1,0 +1,158 @@
+// The summary of closed days against the plain count: on random logs that
+// grow, are cut, rotated or edited, and with the summary damaged, every
+// figure of the overview and of a page's story is the same with and without
+// the summary, and the same as a reference count of the lines.
+#include "dashboard/tally_source.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "dashboard/export_csv.h"
+#include "dashboard/export_json.h"
+#include "dashboard/log_figures.h"
+#include "dashboard/test_log.h"
+#include "platform/clock.h"
+#include "platform/file_range.h"
+
+namespace dashboard {
+namespace {
+
+const std::vector<std::string> kPageRefs = {"home=/index.htm", "news=/news.htm"};
+
+struct SummarySite {
+  TempDir dir;
+  Sources sources;
+  std::vector<std::string> lines;  // what the log holds
+  std::mt19937 random;
+
+  explicit SummarySite(unsigned seed) : random(seed) {
+    sources.log_path = dir.path + "/counter.log";
+    sources.page_path = dir.path + "/PageRefs.txt";
+    WriteFile(sources.page_path, "home=/index.htm\r\nnews=/news.htm\r\n");
+  }
+  std::string SummaryText() const {
+    std::string text;
+    platform::ReadWholeFile(SummaryPath(sources.log_path), &text);
+    return text;
+  }
+  void Append(DayRange days, int count) {
+    std::vector<std::string> more = RandomLogLines(random, days, count);
+    AppendFile(sources.log_path, JoinLines(random, more));
+    lines.insert(lines.end(), more.begin(), more.end());
+  }
+  void Rewrite(const std::vector<std::string>& new_lines) {
+    lines = new_lines;
+    WriteFile(sources.log_path, JoinLines(random, lines));
+  }
+};
+
+// The periods a dashboard is asked for on the day `today`.
+std::vector<Period> PeriodsAround(Day today) {
+  return {DefaultPeriod(today),
+          PeriodOf({today, today}),
+          PeriodOf({today - 1, today - 1}),
+          PeriodOf({today - 6, today}),
+          PeriodOf({today - 61, today - 31}),
+          PeriodOf({today - 200, today + 1})};
+}
+
+// Runs the dashboard's figures for the site's day `today` with the summary
+// and without, and holds both against the reference.
+void ExpectSameEverywhere(SummarySite& site, std::time_t now, const std::string& step) {
+  SCOPED_TRACE(step);
+  Sources with = site.sources, without = site.sources;
+  with.now = without.now = now;
+  with.use_summary = true;
+  without.use_summary = false;
+  for (const Period& period : PeriodsAround(Today(now))) {
+    SCOPED_TRACE(period.from + " " + period.to);
+    // Twice with the summary: the first run may write it, the second reads it.
+    for (int run = 0; run < 2; ++run) {
+      Overview overview = BuildOverview(with, period);
+      std::string reference = OverviewJson(ReferenceOverview(site.lines, period, kPageRefs));
+      ASSERT_EQ(OverviewJson(overview), reference);
+      ASSERT_EQ(OverviewJson(BuildOverview(without, period)), reference);
+      ASSERT_EQ(OverviewCsv(overview), OverviewCsv(BuildOverview(without, period)));
+      for (const char* ref : {"home", "caf\xe9", ""}) {
+        std::string story = PageStoryJson(ReferenceStory(site.lines, period, ref, kPageRefs));
+        ASSERT_EQ(PageStoryJson(BuildPageStory(with, period, ref)), story) << ref;
+        ASSERT_EQ(PageStoryJson(BuildPageStory(without, period, ref)), story) << ref;
+      }
+    }
+  }
+}
+
+constexpr std::time_t kDay = 24 * 60 * 60;
+
+TEST(TallySourceTest, SummaryGivesTheSameFiguresAsTheLog) {
+  const std::time_t now = platform::Now();
+  const Day today = Today(now);
+  for (unsigned seed = 1; seed <= 3; ++seed) {
+    SCOPED_TRACE(seed);
+    SummarySite site(seed);
+    site.Append({today - 130, today - 5}, 1500);
+    ExpectSameEverywhere(site, now - 5 * kDay, "first run, no summary");
+    ASSERT_FALSE(site.SummaryText().empty());
+
+    site.Append({today - 5, today - 3}, 200);
+    ExpectSameEverywhere(site, now - 5 * kDay, "lines of today added");
+    ExpectSameEverywhere(site, now - 3 * kDay, "two days later");
+    site.Append({today - 3, today}, 300);
+    site.Append({today - 20, today - 10}, 20);  // late lines of closed days
+    ExpectSameEverywhere(site, now, "today");
+
+    std::string summary = site.SummaryText();
+    for (size_t at : {size_t{0}, size_t{20}, size_t{60}, summary.size() / 2, summary.size() - 1}) {
+      std::string damaged = summary;
+      damaged[at] = static_cast<char>(damaged[at] ^ 0x20);
+      WriteFile(SummaryPath(site.sources.log_path), damaged);
+      ExpectSameEverywhere(site, now, "a damaged summary at byte " + std::to_string(at));
+    }
+    WriteFile(SummaryPath(site.sources.log_path), summary.substr(0, summary.size() - 9));
+    ExpectSameEverywhere(site, now, "a cut summary");
+    WriteFile(SummaryPath(site.sources.log_path), "");
+    ExpectSameEverywhere(site, now, "an empty summary");
+
+    site.Rewrite(std::vector<std::string>(site.lines.begin(), site.lines.begin() + 700));
+    ExpectSameEverywhere(site, now, "the log cut short");
+
+    std::vector<std::string> other = RandomLogLines(site.random, {today - 120, today}, 2500);
+    site.Rewrite(other);
+    ExpectSameEverywhere(site, now, "the log rewritten longer in place");
+
+    std::filesystem::rename(site.sources.log_path, site.sources.log_path + ".1");
+    site.lines.clear();
+    site.Append({today - 2, today}, 100);
+    ExpectSameEverywhere(site, now, "the log rotated");
+  }
+}
+
+// A summary that is trusted is used: an edit far before its offset, where
+// the check does not look, is not seen until the log is read whole again.
+// This shows that the figures above came from the summary.
+TEST(TallySourceTest, TrustedSummaryIsRead) {
+  const std::time_t now = platform::Now();
+  const Day today = Today(now);
+  SummarySite site(7);
+  std::vector<std::string> lines;
+  for (int i = 0; i < 2000; ++i)
+    lines.push_back(IsoDate(today - 10).substr(0, 4) + IsoDate(today - 10).substr(5, 2) +
+                    IsoDate(today - 10).substr(8, 2) + "120000 home;10.0.0." + std::to_string(i % 50) + ";");
+  site.Rewrite(lines);
+  Sources sources = site.sources;
+  sources.now = now;
+  const Period period = PeriodOf({today - 10, today - 10});
+  EXPECT_EQ(BuildOverview(sources, period).totals.visits, 2000);
+  std::string text;
+  ASSERT_TRUE(platform::ReadWholeFile(sources.log_path, &text));
+  size_t home = text.find("home");
+  text.replace(home, 4, "news");
+  WriteFile(sources.log_path, text);
+  EXPECT_EQ(BuildPageStory(sources, period, "news").page.visits, 0);
+  sources.use_summary = false;
+  EXPECT_EQ(BuildPageStory(sources, period, "news").page.visits, 1);
+}
+
+}  // namespace
+}  // namespace dashboard

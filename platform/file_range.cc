@@ -1,0 +1,171 @@
+#include "platform/file_range.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/failure.h"
+
+namespace platform {
+
+namespace {
+
+[[noreturn]] void ReadFailure(const std::string& path) {
+  throw Failure("EReadError", "Read error on \"" + path + "\". " + std::strerror(errno));
+}
+
+ssize_t ReadAt(const LineStream& file, char* buffer, size_t length, long long offset) {
+  for (;;) {
+    ssize_t n = ::pread(file.fd, buffer, length, static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ReadFailure(file.path);
+    return n;
+  }
+}
+
+bool WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    text.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+FileIdentity IdentityOf(const LineStream& file) {
+  struct stat st;
+  if (::fstat(file.fd, &st) != 0) ReadFailure(file.path);
+  return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
+std::string ReadRange(const LineStream& file, long long offset, size_t length) {
+  std::string text(length, '\0');
+  size_t done = 0;
+  while (done < length) {
+    ssize_t n = ReadAt(file, text.data() + done, length - done, offset + static_cast<long long>(done));
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  text.resize(done);
+  return text;
+}
+
+void ForEachLineFrom(const LineStream& file, long long begin,
+                     const std::function<bool(std::string_view, long long)>& on_line) {
+  // The buffer starts small and doubles with each read: a reader that
+  // stops after a line or two, or a short tail, needs only a little.
+  size_t piece = 16 * 1024;
+  std::unique_ptr<char[]> buffer(new char[piece]);
+  std::string partial;   // a line cut by the end of a piece
+  bool after_cr = false;  // the last piece ended in CR
+  long long offset = begin;
+  while (offset < file.size) {
+    size_t want = static_cast<size_t>(std::min<long long>(file.size - offset, static_cast<long long>(piece)));
+    ssize_t n = ReadAt(file, buffer.get(), want, offset);
+    if (n == 0) break;
+    const char* data = buffer.get();
+    size_t size = static_cast<size_t>(n), pos = 0;
+    if (after_cr) {
+      if (data[0] == '\n') pos = 1;
+      after_cr = false;
+    }
+    while (pos < size) {
+      const char* lf = static_cast<const char*>(std::memchr(data + pos, '\n', size - pos));
+      size_t stop = lf ? static_cast<size_t>(lf - data) : size;
+      const char* cr = static_cast<const char*>(std::memchr(data + pos, '\r', stop - pos));
+      size_t end = cr ? static_cast<size_t>(cr - data) : stop;
+      if (end == size) {
+        partial.append(data + pos, size - pos);
+        pos = size;
+        break;
+      }
+      size_t next = end + 1;
+      if (data[end] == '\r') {
+        if (next < size && data[next] == '\n') ++next;
+        else if (next == size) after_cr = true;
+      }
+      std::string_view line(data + pos, end - pos);
+      if (!partial.empty()) {
+        partial.append(line);
+        line = partial;
+      }
+      bool go_on = on_line(line, offset + static_cast<long long>(next));
+      partial.clear();
+      if (!go_on) return;
+      pos = next;
+    }
+    offset += n;
+    if (piece < 256 * 1024) {
+      piece *= 2;
+      buffer.reset(new char[piece]);
+    }
+  }
+  if (!partial.empty()) on_line(partial, offset);
+}
+
+MappedFile::~MappedFile() {
+  if (data) ::munmap(const_cast<char*>(data), size);
+}
+
+bool MapFile(const std::string& path, MappedFile* file) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+  if (ok) {
+    void* data = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    ok = data != MAP_FAILED;
+    if (ok) {
+      file->data = static_cast<const char*>(data);
+      file->size = static_cast<size_t>(st.st_size);
+    }
+  }
+  ::close(fd);
+  return ok;
+}
+
+bool ReadWholeFile(const std::string& path, std::string* text) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  text->clear();
+  if (ok) {
+    text->resize(static_cast<size_t>(st.st_size));
+    size_t done = 0;
+    while (ok && done < text->size()) {
+      ssize_t n = ::read(fd, text->data() + done, text->size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) ok = false;
+      else done += static_cast<size_t>(n);
+    }
+  }
+  ::close(fd);
+  return ok;
+}
+
+bool ReplaceFile(const std::string& path, std::string_view text) {
+  const std::string temporary = path + ".tmp" + std::to_string(::getpid());
+  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, text);
+  ok = ::close(fd) == 0 && ok;
+  if (ok) ok = ::rename(temporary.c_str(), path.c_str()) == 0;
+  if (!ok) ::unlink(temporary.c_str());
+  return ok;
+}
+
+bool DirectoryWritable(const std::string& directory) {
+  return ::access(directory.empty() ? "." : directory.c_str(), W_OK | X_OK) == 0;
+}
+
+}  // namespace platform
