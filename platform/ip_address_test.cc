@@ -19,9 +19,9 @@ TEST(IpAddress, ReadsBothFamiliesAndWritesTheShortForm) {
     EXPECT_EQ(address->v4, c.v4) << c.text;
     EXPECT_EQ(FormatIpAddress(*address), c.formatted) << c.text;
   }
-  for (const char* bad : {"", "192.0.2", "192.0.2.256", "1.2.3.4 ", "2001:db8::1::2", "fe80::1%eth0",
-                          "host.example", std::string(100, '1').c_str()})
-    EXPECT_FALSE(ParseIpAddress(bad)) << bad;
+  const std::string bad[] = {"", "192.0.2", "192.0.2.256", "1.2.3.4 ", "2001:db8::1::2", "fe80::1%eth0",
+                             "host.example", std::string(100, '1')};
+  for (const std::string& text : bad) EXPECT_FALSE(ParseIpAddress(text)) << text;
 }
 
 }  // namespace
