@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "cgitools/error_page.h"
 #include "cgitools/field_lookup.h"
 #include "dashboard/export_csv.h"
 #include "dashboard/export_json.h"
@@ -149,7 +150,10 @@ void RunDashboard(Dashboard& d) {
   platform::Output& out = *d.cgi.Out;
   d.ScriptDir = cgitools::EnterScriptDir(d.cgi) + "/";
   const Sources sources = ReadSources(d.ScriptDir, d.Now);
-  d.RequestData = cgitools::ReadRequestData(d.cgi);
+  d.cgi.Limits = cgitools::ReadRequestLimits(d.ScriptDir + "counter.ini");
+  std::string request_error;
+  if (!cgitools::ReadRequestData(d.cgi, d.RequestData, request_error))
+    cgitools::ShowErrorPage(d.cgi, request_error, true, true);
   const Request r = ReadRequest(d.RequestData);
   Period period;
   std::string error;

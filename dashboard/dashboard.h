@@ -25,8 +25,13 @@ struct Request {
   std::string format;
 };
 
+// The error page's contact link, as the other programs of the folder write it.
+inline constexpr cgitools::ContactLink kContactLink = {
+    "<a href=mailto:webmaster@localhost?subject=CGI%20Error-\r\n",
+    "\r\n>Contact us</a>, if the problem persists.<br>"};
+
 struct Dashboard {
-  cgitools::Toolkit cgi = cgitools::NewToolkit(cgitools::Variant::Viewer);
+  cgitools::Toolkit cgi = cgitools::NewToolkit(kContactLink);
   std::time_t Now = 0;
   std::string ScriptDir;
   std::string RequestData;

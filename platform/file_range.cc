@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/descriptor.h"
 #include "platform/failure.h"
 
 namespace platform {
@@ -22,28 +23,18 @@ namespace {
 
 ssize_t ReadAt(const LineStream& file, char* buffer, size_t length, long long offset) {
   for (;;) {
-    ssize_t n = ::pread(file.fd, buffer, length, static_cast<off_t>(offset));
+    ssize_t n = ::pread(file.file.fd, buffer, length, static_cast<off_t>(offset));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) ReadFailure(file.path);
     return n;
   }
 }
 
-bool WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    text.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
-
 }  // namespace
 
 FileIdentity IdentityOf(const LineStream& file) {
   struct stat st;
-  if (::fstat(file.fd, &st) != 0) ReadFailure(file.path);
+  if (::fstat(file.file.fd, &st) != 0) ReadFailure(file.path);
   return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
 }
 
