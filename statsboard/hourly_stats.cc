@@ -25,10 +25,12 @@ struct DayCounts {
   HourCounts yesterday_counts{}, today_counts{};
 };
 
-// The line's day key (characters 1-8) equals day; a fixed-size compare,
-// as it runs for every line of the log.
-bool IsOfDay(std::string_view line, const std::string& day) {
-  return day.size() == 8 && line.size() >= 8 && std::memcmp(line.data(), day.data(), 8) == 0;
+// A day key's eight bytes as one number, to compare with a line's first
+// eight bytes at once: this runs for every line of the log.
+uint64_t DayNumber(std::string_view eight_bytes) {
+  uint64_t number;
+  std::memcpy(&number, eight_bytes.data(), 8);
+  return number;
 }
 
 // The collator of the run and what it says about lines of other days.
@@ -62,8 +64,11 @@ void CountVisits(platform::LineStream& log, const DayCollation& collation, Disti
                  DayCounts& days) {
   days.yesterday_counts = {};
   days.today_counts = {};
+  const uint64_t yesterday = DayNumber(days.yesterday), today = DayNumber(days.today);
   ForEachLogLine(log, [&](std::string_view line) {
-    const bool of_yesterday = IsOfDay(line, days.yesterday), of_today = IsOfDay(line, days.today);
+    const uint64_t day = line.size() >= 8 ? DayNumber(line) : 0;
+    const bool of_yesterday = line.size() >= 8 && day == yesterday;
+    const bool of_today = line.size() >= 8 && day == today;
     if (!of_yesterday && !of_today) {
       if (auto key = collation.KeyIfItCanHide(line)) HoldFirst(visits, line, std::move(*key));
       return;
