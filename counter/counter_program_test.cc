@@ -268,8 +268,14 @@ TEST(CounterProgram, AHitKilledAtAnyMomentLeavesWholeFilesThatNeverGoBack) {
   }
   EXPECT_GT(killed, 0);
   EXPECT_EQ(Shown(Visit(site, "page=home").page), std::to_string(last + 1));
-  // The next whole hit clears what killed ones left beside the file.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(site.dir), std::filesystem::directory_iterator()), 3);
+  // The next whole hit clears what killed ones left beside the file; the
+  // image's glyph cache is kept there too, and is no file of the count.
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(site.dir)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("glyphs-", 0) != 0) left.push_back(name);
+  }
+  EXPECT_EQ(left.size(), 3u) << ::testing::PrintToString(left);
 }
 
 TEST(CounterProgram, HostileOptionsStillGiveAWellFormedImage) {
