@@ -1,25 +1,18 @@
 #include "platform/fonts.h"
 
 #include <cstring>
-#include <fontconfig/fontconfig.h>
 #include <memory>
+
+#include "platform/fontconfig_handles.h"
 
 namespace platform {
 
 namespace {
 
-struct ConfigRelease {
-  void operator()(FcConfig* config) const { FcConfigDestroy(config); }
-};
-struct PatternRelease {
-  void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
-};
-struct ObjectSetRelease {
-  void operator()(FcObjectSet* objects) const { FcObjectSetDestroy(objects); }
-};
-struct FontSetRelease {
-  void operator()(FcFontSet* fonts) const { FcFontSetDestroy(fonts); }
-};
+using fontconfig::ConfigRelease;
+using fontconfig::FontSetRelease;
+using fontconfig::ObjectSetRelease;
+using fontconfig::PatternRelease;
 
 bool IsTrueType(FcPattern* font) {
   FcChar8* format = nullptr;

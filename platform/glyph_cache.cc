@@ -1,6 +1,7 @@
 #include "platform/glyph_cache.h"
 
 #include "platform/bounded_file.h"
+#include "platform/file_range.h"
 
 #include <cerrno>
 #include <charconv>
@@ -166,20 +167,7 @@ bool ReadGlyphCache(const std::string& path, const GlyphCacheKey& key, std::stri
 }
 
 bool WriteGlyphCache(const std::string& path, const GlyphCacheKey& key, const CachedFace& cached) {
-  const std::string text = FormatGlyphCache(key, cached);
-  const std::string temporary = path + ".tmp" + std::to_string(::getpid());
-  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-  bool ok = ::close(fd) == 0 && done == text.size() && ::rename(temporary.c_str(), path.c_str()) == 0;
-  if (!ok) ::unlink(temporary.c_str());
-  return ok;
+  return ReplaceFile(path, FormatGlyphCache(key, cached));
 }
 
 }  // namespace platform

@@ -3,22 +3,21 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 #include <memory>
 
+#include "platform/fontconfig_handles.h"
+#include "platform/text.h"
+
 namespace platform {
 
 namespace {
 
-struct ConfigRelease {
-  void operator()(FcConfig* config) const { FcConfigDestroy(config); }
-};
-struct PatternRelease {
-  void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
-};
+using fontconfig::ConfigRelease;
+using fontconfig::PatternRelease;
+
 struct LibraryRelease {
   void operator()(FT_Library library) const { FT_Done_FreeType(library); }
 };
@@ -26,16 +25,10 @@ struct FaceRelease {
   void operator()(FT_Face face) const { FT_Done_Face(face); }
 };
 
-bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
-}
-
 bool HasFamily(FcPattern* font, const std::string& family) {
   FcChar8* name = nullptr;
   for (int n = 0; FcPatternGetString(font, FC_FAMILY, n, &name) == FcResultMatch; ++n)
-    if (SameIgnoringAsciiCase(reinterpret_cast<const char*>(name), family)) return true;
+    if (EqualsIgnoringAsciiCase(reinterpret_cast<const char*>(name), family)) return true;
   return false;
 }
 
