@@ -45,6 +45,7 @@ make_root() {
   local extra
   extra=$(find /usr/local/share/ca-certificates -name '*.crt' 2>/dev/null | sort)
   if [ -n "$extra" ]; then
+    mkdir -p "$dir/etc/ssl"
     # shellcheck disable=SC2086
     cat $extra >"$dir/etc/ssl/local-ca.pem"
   fi
