@@ -34,7 +34,8 @@ struct Viewer {
   LineList WorkLines;
 };
 
-// Sets the three data file paths from ScriptDir + "counter.ini".
+// Sets the three data file paths and the request limits from ScriptDir +
+// "counter.ini".
 void ReadConfig(Viewer& v);
 
 // The whole run: directory, configuration, page head, page references,
