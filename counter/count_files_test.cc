@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <thread>
@@ -15,11 +14,13 @@
 #include <vector>
 
 #include "platform/text_file.h"
+#include "tests/support/cgi_site.h"
 
 namespace counter {
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::ReadFile;
 
 struct TempDir {
   TempDir() {
@@ -30,13 +31,6 @@ struct TempDir {
   std::string File(const std::string& name) const { return path + "/" + name; }
   std::string path;
 };
-
-std::string Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 void Write(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
@@ -128,8 +122,8 @@ TEST(RecordVisit, CreatesThenCountsAndLeavesNoTemporaryFile) {
   EXPECT_EQ(Visit(dir, "home"), 1);
   EXPECT_EQ(Visit(dir, "news"), 1);
   EXPECT_EQ(Visit(dir, "home"), 2);
-  EXPECT_EQ(Read(dir.File("counter.txt")), "home=2\r\nnews=1\r\n");
-  EXPECT_EQ(Read(dir.File("counter.log")),
+  EXPECT_EQ(ReadFile(dir.File("counter.txt")), "home=2\r\nnews=1\r\n");
+  EXPECT_EQ(ReadFile(dir.File("counter.log")),
             "20020315143005 home;1.2.3.4;\r\n20020315143005 news;1.2.3.4;\r\n"
             "20020315143005 home;1.2.3.4;\r\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 2);
@@ -148,8 +142,8 @@ TEST(RecordVisit, AVisitEitherFileRefusesChangesNeither) {
   EXPECT_EQ(RecordVisit(stat, log, "new", "x\r\n", refuse), std::nullopt);
   fs::create_directory(dir.File("folder"));
   EXPECT_EQ(RecordVisit(stat, dir.File("folder"), "home", "x\r\n", kAnyPage), std::nullopt);
-  EXPECT_EQ(Read(stat), "home=1\r\n");
-  EXPECT_EQ(Read(log), "");
+  EXPECT_EQ(ReadFile(stat), "home=1\r\n");
+  EXPECT_EQ(ReadFile(log), "");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 3);
 }
 
@@ -170,12 +164,12 @@ TEST(RecordVisit, WaitsForAReaderHoldingASharedLock) {
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_FALSE(done) << path;
-    EXPECT_EQ(Read(dir.File("counter.txt")), "home=1\r\n");
-    EXPECT_EQ(Read(dir.File("counter.log")), "");
+    EXPECT_EQ(ReadFile(dir.File("counter.txt")), "home=1\r\n");
+    EXPECT_EQ(ReadFile(dir.File("counter.log")), "");
     ::close(reader);
     writer.join();
-    EXPECT_EQ(Read(dir.File("counter.txt")), "home=2\r\n");
-    EXPECT_EQ(Read(dir.File("counter.log")), "20020315143005 home;1.2.3.4;\r\n");
+    EXPECT_EQ(ReadFile(dir.File("counter.txt")), "home=2\r\n");
+    EXPECT_EQ(ReadFile(dir.File("counter.log")), "20020315143005 home;1.2.3.4;\r\n");
   }
 }
 
@@ -223,7 +217,7 @@ TEST(AddPageCount, ConcurrentWritersLoseNothingAndReadersSeeWholeFiles) {
   }
   EXPECT_EQ(failed, 0);
   EXPECT_GT(loads, 0);
-  EXPECT_EQ(Read(stat), "about=3\r\nhome=" + std::to_string(kWriters * kVisits) + "\r\nnews=5\r\n");
+  EXPECT_EQ(ReadFile(stat), "about=3\r\nhome=" + std::to_string(kWriters * kVisits) + "\r\nnews=5\r\n");
   EXPECT_EQ(platform::LoadLines(log).size(), static_cast<size_t>(kWriters * kVisits));
 }
 

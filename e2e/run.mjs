@@ -250,9 +250,10 @@ async function counterChecks(base, cgiDir) {
   });
 }
 
-// The builder's form in a real browser, the sample image drawn by the
-// counter, and that visit found again in the viewer.
-async function browserCheck(base, cgiDir) {
+// Chromium (Debian's, headless) with a fresh profile of its own and no
+// background connections, which this machine's closed network refuses.
+// close() ends it and removes the profile.
+async function openChromium() {
   const { chromium } = await import('playwright-core');
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'e2e-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
@@ -261,6 +262,17 @@ async function browserCheck(base, cgiDir) {
     args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking',
       '--disable-component-update', '--disable-sync', '--no-first-run'],
   });
+  const close = async () => {
+    await context.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  };
+  return { context, close };
+}
+
+// The builder's form in a real browser, the sample image drawn by the
+// counter, and that visit found again in the viewer.
+async function browserCheck(base, cgiDir) {
+  const { context, close } = await openChromium();
   try {
     const page = context.pages()[0] ?? (await context.newPage());
     await check('browser: builder form, sample image, pasted tag, visit in the viewer', async () => {
@@ -306,8 +318,7 @@ async function browserCheck(base, cgiDir) {
       await page.screenshot({ path: path.join(artifacts, 'viewer.png'), fullPage: true });
     });
   } finally {
-    await context.close();
-    fs.rmSync(profile, { recursive: true, force: true });
+    await close();
   }
 }
 
@@ -315,14 +326,7 @@ async function browserCheck(base, cgiDir) {
 // URL as the sample, with every option, where the wrapped text keeps only
 // what stands before its first line break.
 async function pastedTagCheck(base) {
-  const { chromium } = await import('playwright-core');
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'e2e-chromium-'));
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: '/usr/bin/chromium',
-    headless: true,
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', '--no-first-run'],
-  });
+  const { context, close } = await openChromium();
   try {
     await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: base });
     const page = context.pages()[0] ?? (await context.newPage());
@@ -354,8 +358,7 @@ async function pastedTagCheck(base) {
       assert.ok((await pasted.evaluate((img) => img.naturalWidth)) > 0, 'the pasted image was drawn');
     });
   } finally {
-    await context.close();
-    fs.rmSync(profile, { recursive: true, force: true });
+    await close();
   }
 }
 
