@@ -56,30 +56,55 @@ unsigned HexValue(std::string_view window) {
   return result;
 }
 
+std::optional<std::string_view> FindFieldValue(std::string_view data, std::string_view name,
+                                               Quoting quoting) {
+  if (name.empty()) return std::nullopt;
+  size_t found = FindIgnoringCase(data, platform::LowerCase(name));
+  if (found == std::string::npos) return std::nullopt;
+
+  size_t start = found + name.size();
+  char end_mark = '&';
+  if (quoting == Quoting::Quoted && start < data.size() && (data[start] == '\'' || data[start] == '"'))
+    end_mark = data[start++];
+
+  // An escape takes the two characters after its "%" whatever they are, so
+  // an end mark among them does not end the value; a cut-off escape takes
+  // only what is there.
+  size_t pos = start;
+  while (pos < data.size() && data[pos] != end_mark && data[pos] != '\0')
+    pos += data[pos] == '%' ? 1 + std::min<size_t>(2, data.size() - pos - 1) : 1;
+  return data.substr(start, pos - start);
+}
+
+void AppendDecodedValue(std::string& value, std::string_view encoded) {
+  // A value never decodes longer than it stands, and the text between two
+  // escapes or blanks is copied as it is, in one piece.
+  value.reserve(value.size() + encoded.size());
+  size_t pos = 0;
+  while (pos < encoded.size()) {
+    size_t plain_end = pos;
+    while (plain_end < encoded.size() && encoded[plain_end] != '%' && encoded[plain_end] != '+')
+      ++plain_end;
+    value.append(encoded, pos, plain_end - pos);
+    pos = plain_end;
+    if (pos == encoded.size()) break;
+    if (encoded[pos] == '+') {
+      value.push_back(' ');
+      ++pos;
+    } else {
+      std::string_view window = encoded.substr(pos + 1, 2);
+      value.push_back(static_cast<char>(HexValue(window) % 256));
+      pos += 1 + window.size();
+    }
+  }
+}
+
 bool GetFieldValue(std::string_view data, std::string_view name, std::string& value,
                    Quoting quoting) {
   value.clear();
-  if (name.empty()) return false;
-  size_t found = FindIgnoringCase(data, platform::LowerCase(name));
-  if (found == std::string::npos) return false;
-
-  size_t pos = found + name.size();
-  char end_mark = '&';
-  if (quoting == Quoting::Quoted && pos < data.size() && (data[pos] == '\'' || data[pos] == '"'))
-    end_mark = data[pos++];
-
-  while (pos < data.size() && data[pos] != end_mark && data[pos] != '\0') {
-    char c = data[pos];
-    if (c == '%') {
-      // A cut-off escape reads only what is there and ends the value.
-      std::string_view window = data.substr(pos + 1, 2);
-      value.push_back(static_cast<char>(HexValue(window) % 256));
-      pos += 1 + window.size();
-    } else {
-      value.push_back(c == '+' ? ' ' : c);
-      ++pos;
-    }
-  }
+  const std::optional<std::string_view> encoded = FindFieldValue(data, name, quoting);
+  if (!encoded) return false;
+  AppendDecodedValue(value, *encoded);
   return true;
 }
 
