@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       cut == std::string_view::npos ? std::string_view() : input.substr(cut + 1);
   const tagbuilder::TagFields b = tagbuilder::ReadTagFields(request);
   platform::Output out;
-  tagbuilder::WriteCounterTag(out, tagbuilder::MakeCounterUrl(b, "/cgi-bin/tagbuilder"));
+  tagbuilder::WriteCounterTag(out, b, "/cgi-bin/tagbuilder");
   std::string_view tag = out.buffer;
   if (!tag.starts_with(kImageStart) || !tag.ends_with(kShownEnd)) __builtin_trap();
 
@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   query = query.substr(0, query.find('"'));
   for (unsigned char c : query)
     if (c <= ' ' || c == '\'' || c == '<' || c == '>' || c == 0x7F) __builtin_trap();
-  const std::map<std::string_view, const std::string*> values = {
+  const std::map<std::string_view, const tagbuilder::TagField*> values = {
       {"page", &b.page},   {"style", &b.style},         {"charlength", &b.charlength},
       {"leadingchar", &b.leadingchar}, {"bmp", &b.bmp}, {"face", &b.face},
       {"ptsize", &b.ptsize}, {"textcolor", &b.textcolor}, {"bold", &b.bold},
@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t equals = field.find('=');
     if (equals == std::string_view::npos) __builtin_trap();
     auto found = values.find(field.substr(0, equals));
-    if (found == values.end() || Decoded(field.substr(equals + 1)) != *found->second) __builtin_trap();
+    if (found == values.end() || Decoded(field.substr(equals + 1)) != tagbuilder::FieldText(*found->second)) __builtin_trap();
   }
 
   // The text to paste: the same URL, with "<br>" as its only markup.

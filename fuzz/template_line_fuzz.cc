@@ -1,6 +1,7 @@
 // Template-line expansion with arbitrary field values: the first line is
 // the template line, the next lines the values of the request fields in
-// the order of TagFields' members (page, style, charlength, ...).
+// the order of TagFields' members (page, style, charlength, ...), as a
+// request encodes them.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,7 +14,7 @@
 namespace {
 
 using tagbuilder::TagFields;
-std::string TagFields::*const kValues[] = {
+tagbuilder::TagField TagFields::*const kValues[] = {
     &TagFields::page,   &TagFields::style,     &TagFields::charlength, &TagFields::leadingchar,
     &TagFields::bmp,    &TagFields::face,      &TagFields::ptsize,     &TagFields::textcolor,
     &TagFields::bold,   &TagFields::align,     &TagFields::bgcolor,    &TagFields::border,
@@ -42,14 +43,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::Output out;
   TagFields fields;
   const std::vector<std::string> fonts = {"Arial", "Courier New", "Times New Roman"};
-  const std::string url = "counter.exe?page=sample";
-  for (std::string TagFields::*value : kValues) {
+  for (tagbuilder::TagField TagFields::*value : kValues) {
     size_t end = rest.find('\n');
-    fields.*value = std::string(rest.substr(0, end));
+    fields.*value = {rest.substr(0, end)};
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
   }
 
-  tagbuilder::ExpandTemplateLine(out, {fields, fonts, url}, line);
+  tagbuilder::ExpandTemplateLine(out, {fields, fonts, "/cgi-bin/tagbuilder"}, line);
   if (!out.buffer.ends_with("\r\n")) __builtin_trap();
   const std::string expanded = out.buffer.substr(0, out.buffer.size() - 2);
   // Each placeholder takes at least the two "%" of its mark, and values

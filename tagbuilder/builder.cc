@@ -16,17 +16,15 @@ void RunBuilder(Builder& b) {
   b.Config.ScriptName = b.cgi.ScriptName;
   b.cgi.TempFileRoot = b.Config.ScriptDir;
   b.cgi.Limits = cgitools::ReadRequestLimits(b.Config.ScriptDir + "counter.ini");
-  std::string request, error;
-  if (!cgitools::ReadRequestData(b.cgi, request, error))
+  std::string error;
+  if (!cgitools::ReadRequestData(b.cgi, b.RequestData, error))
     cgitools::ShowErrorPage(b.cgi, error, true, true);
   ReadBuildConfig(b.Config);
   b.FontList.clear();
   platform::EnumTrueTypeFonts(b.FontList);
   platform::SortUnique(b.FontList);
-  b.Fields = ReadTagFields(request);
-  std::string().swap(request);  // the page needs only the fields from here on
-  b.CounterUrl = MakeCounterUrl(b.Fields, b.Config.ScriptName);
-  WriteTemplatePage(b.cgi, b.Config.BuildFilePath, {b.Fields, b.FontList, b.CounterUrl});
+  b.Fields = ReadTagFields(b.RequestData);
+  WriteTemplatePage(b.cgi, b.Config.BuildFilePath, {b.Fields, b.FontList, b.Config.ScriptName});
 }
 
 }  // namespace tagbuilder

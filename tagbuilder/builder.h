@@ -1,13 +1,16 @@
 // The counter-tag builder's state and main block.
 //
 // A run's state is split by what it is: the configuration (where the
-// program and its template are, how it was called), the request's choices
-// decoded from the request data, and the counter URL made from them. The
-// request data itself lives only until its fields are read. Each step gets
-// the parts it needs.
+// program and its template are, how it was called) and the request's
+// choices. The choices are places in the request data, decoded one at a
+// time where the page writes them: a field's name may stand inside another
+// field's value, so a crafted request can make every choice nearly the
+// whole request, and twelve decoded copies would cost twelve times its
+// size. Each step gets the parts it needs.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cgitools/toolkit.h"
@@ -27,12 +30,19 @@ struct BuildConfig {
   std::string BuildFilePath;  // the form template
 };
 
-// The request's choices, one per request field, decoded. page and style
-// hold their defaults when the field is absent; the font fields stay empty
-// unless style is "0".
+// One request choice: its value as it stands in the request data, still
+// encoded, and whether it is used trimmed.
+struct TagField {
+  std::string_view encoded;
+  bool trimmed = false;
+};
+
+// The request's choices, one per request field. page and style hold their
+// defaults when the field is absent; the font fields stay empty unless
+// style is "0".
 struct TagFields {
-  std::string page, style, charlength, leadingchar, bmp, face, ptsize, textcolor, bold, align,
-      bgcolor, border;
+  TagField page, style, charlength, leadingchar, bmp, face, ptsize, textcolor, bold, align, bgcolor,
+      border;
 };
 
 struct Builder {
@@ -41,8 +51,8 @@ struct Builder {
   // Installed TrueType face names, kept as a sorted line list
   // (platform::SortUnique).
   std::vector<std::string> FontList;
+  std::string RequestData;  // what the choices point into, kept for the whole run
   TagFields Fields;
-  std::string CounterUrl;  // the counter program's URL with the choices
 };
 
 // The whole run: directory, limits, request, configuration, fonts, tag,

@@ -1,8 +1,11 @@
 #include "tagbuilder/counter_tag.h"
 
+#include <algorithm>
+#include <optional>
+#include <utility>
+
 #include "cgitools/escape.h"
 #include "cgitools/field_lookup.h"
-#include "platform/text.h"
 
 namespace tagbuilder {
 
@@ -10,137 +13,170 @@ namespace {
 
 constexpr size_t kWrapLength = 60;
 constexpr bool kBlankAsPlus = true;
+// How much of a value is encoded at a time on its way to the page.
+constexpr size_t kEncodeChunk = 64 * 1024;
 
 // The directory of the builder's URL, with its "/"; empty without one.
 // SCRIPT_NAME comes from the request's path, so it is encoded like the
 // values: it stays inside the src attribute, and the only "&" characters
 // that WrapAtAmpersands sees are the ones between the fields.
-std::string ScriptUrlDirectory(const std::string& script_name) {
+std::string ScriptUrlDirectory(std::string_view script_name) {
   size_t slash = script_name.rfind('/');
-  if (slash == std::string::npos) return std::string();
-  return cgitools::PathEncode(std::string_view(script_name).substr(0, slash + 1));
+  if (slash == std::string_view::npos) return std::string();
+  return cgitools::PathEncode(script_name.substr(0, slash + 1));
 }
 
-// The field's value as it came, also when empty; fallback when absent.
-std::string UntrimmedField(std::string_view request, std::string_view name,
-                           std::string_view fallback) {
-  std::string value;
-  if (!cgitools::GetFieldValue(request, name, value, cgitools::Quoting::Plain))
-    return std::string(fallback);
-  return value;
+// The field's place in request, also when empty; fallback when absent.
+TagField UntrimmedField(std::string_view request, std::string_view name,
+                        std::string_view fallback) {
+  const std::optional<std::string_view> encoded =
+      cgitools::FindFieldValue(request, name, cgitools::Quoting::Plain);
+  return {encoded.value_or(fallback), false};
 }
 
-// The query's fields after "page=", each name with its "=" and its value,
-// in their order; a value that stays out of the query is left out here.
-struct QueryField {
-  std::string_view name;
-  const std::string* value;
-};
+// The field's place in request, used trimmed; empty when absent.
+TagField TrimmedField(std::string_view request, std::string_view name) {
+  return {cgitools::FindFieldValue(request, name, cgitools::Quoting::Plain).value_or(""), true};
+}
 
-std::vector<QueryField> QueryFields(const TagFields& f) {
-  std::vector<QueryField> fields;
-  auto add = [&fields](std::string_view name, const std::string& value) {
-    if (!value.empty()) fields.push_back({name, &value});
-  };
-  add("charlength=", f.charlength);
-  add("leadingchar=", f.leadingchar);
-  if (f.style == "0") {
-    add("bmp=", f.bmp);
-    add("face=", f.face);
-    add("ptsize=", f.ptsize);
-    add("textcolor=", f.textcolor);
-    add("bold=", f.bold);
-    add("align=", f.align);
-    add("bgcolor=", f.bgcolor);
-    add("border=", f.border);
-  } else {
-    fields.push_back({"style=", &f.style});  // also when empty
+bool IsStyleZero(const TagFields& f) { return FieldText(f.style) == "0"; }
+
+void WriteQueryEncoded(std::string_view text,
+                       const std::function<void(std::string_view piece)>& write) {
+  std::string chunk;
+  for (size_t at = 0; at < text.size(); at += kEncodeChunk) {
+    chunk.clear();
+    cgitools::AppendQueryEncoded(chunk, text.substr(at, kEncodeChunk), kBlankAsPlus);
+    write(chunk);
   }
-  return fields;
+}
+
+// "&", the name and the encoded value; nothing for an empty value unless
+// it is written also when empty.
+void WriteQueryField(std::string_view name, const TagField& field, bool also_empty,
+                     const std::function<void(std::string_view piece)>& write) {
+  const std::string value = FieldText(field);
+  if (value.empty() && !also_empty) return;
+  write("&");
+  write(name);
+  WriteQueryEncoded(value, write);
 }
 
 }  // namespace
 
-std::string AddTagField(std::string_view request, std::string_view name) {
-  std::string found;
-  cgitools::GetFieldValue(request, name, found, cgitools::Quoting::Plain);
-  return platform::Trim(found);
+std::string FieldText(const TagField& field) {
+  std::string text;
+  cgitools::AppendDecodedValue(text, field.encoded);
+  if (!field.trimmed) return text;
+  // Trimmed in place: the value may be nearly the whole request.
+  auto kept = [](char c) { return static_cast<unsigned char>(c) > 32; };
+  text.erase(std::find_if(text.rbegin(), text.rend(), kept).base(), text.end());
+  text.erase(text.begin(), std::find_if(text.begin(), text.end(), kept));
+  return text;
 }
 
 TagFields ReadTagFields(std::string_view request) {
   TagFields f;
   f.page = UntrimmedField(request, "page=", "sample");
   f.style = UntrimmedField(request, "style=", "0");
-  f.charlength = AddTagField(request, "charlength=");
-  f.leadingchar = AddTagField(request, "leadingchar=");
-  if (f.style == "0") {
-    f.bmp = AddTagField(request, "bmp=");
-    f.face = AddTagField(request, "face=");
-    f.ptsize = AddTagField(request, "ptsize=");
-    f.textcolor = AddTagField(request, "textcolor=");
-    f.bold = AddTagField(request, "bold=");
-    f.align = AddTagField(request, "align=");
-    f.bgcolor = AddTagField(request, "bgcolor=");
-    f.border = AddTagField(request, "border=");
+  f.charlength = TrimmedField(request, "charlength=");
+  f.leadingchar = TrimmedField(request, "leadingchar=");
+  if (IsStyleZero(f)) {
+    f.bmp = TrimmedField(request, "bmp=");
+    f.face = TrimmedField(request, "face=");
+    f.ptsize = TrimmedField(request, "ptsize=");
+    f.textcolor = TrimmedField(request, "textcolor=");
+    f.bold = TrimmedField(request, "bold=");
+    f.align = TrimmedField(request, "align=");
+    f.bgcolor = TrimmedField(request, "bgcolor=");
+    f.border = TrimmedField(request, "border=");
   }
   return f;
 }
 
-std::string MakeCounterUrl(const TagFields& fields, const std::string& script_name) {
-  const std::string head = ScriptUrlDirectory(script_name) + "counter.exe?page=";
-  const std::vector<QueryField> query = QueryFields(fields);
-  // Made at its final size: the URL may be three times the request.
-  size_t size = head.size() + cgitools::QueryEncodedSize(fields.page, kBlankAsPlus);
-  for (const QueryField& field : query)
-    size += 1 + field.name.size() + cgitools::QueryEncodedSize(*field.value, kBlankAsPlus);
-  std::string url;
-  url.reserve(size);
-  url += head;
-  cgitools::AppendQueryEncoded(url, fields.page, kBlankAsPlus);
-  for (const QueryField& field : query) {
-    url += '&';
-    url += field.name;
-    cgitools::AppendQueryEncoded(url, *field.value, kBlankAsPlus);
+void ForEachCounterUrlPiece(const TagFields& f, std::string_view script_name,
+                            const std::function<void(std::string_view piece)>& write) {
+  write(ScriptUrlDirectory(script_name));
+  write("counter.exe?page=");
+  WriteQueryEncoded(FieldText(f.page), write);
+  WriteQueryField("charlength=", f.charlength, false, write);
+  WriteQueryField("leadingchar=", f.leadingchar, false, write);
+  if (!IsStyleZero(f)) {
+    WriteQueryField("style=", f.style, true, write);
+    return;
   }
-  return url;
+  const std::pair<std::string_view, const TagField*> font_fields[] = {
+      {"bmp=", &f.bmp},   {"face=", &f.face},   {"ptsize=", &f.ptsize},   {"textcolor=", &f.textcolor},
+      {"bold=", &f.bold}, {"align=", &f.align}, {"bgcolor=", &f.bgcolor}, {"border=", &f.border},
+  };
+  for (const auto& [name, field] : font_fields) WriteQueryField(name, *field, false, write);
 }
 
-void WriteCounterTag(platform::Output& out, std::string_view counter_url) {
+void WriteCounterTag(platform::Output& out, const TagFields& fields, std::string_view script_name) {
+  auto to_page = [&out](std::string_view piece) { platform::Write(out, piece); };
   platform::Write(out, "<img src=\"");
-  platform::Write(out, counter_url);
+  ForEachCounterUrlPiece(fields, script_name, to_page);
   platform::Write(out,
                   "\"><br><blockquote></center><font face=verdana,arial,helv,helvetica size=-1"
                   " color=#800000>&lt;img src=");
-  ForEachWrapPiece(counter_url, [&out](std::string_view piece, bool break_after) {
-    platform::Write(out, piece);
-    if (break_after) platform::Write(out, "<br>");
-  });
+  AmpersandWrap wrap;
+  wrap.write = to_page;
+  ForEachCounterUrlPiece(fields, script_name,
+                         [&wrap](std::string_view piece) { FeedWrap(wrap, piece); });
+  FinishWrap(wrap);
   platform::Write(out, "&gt;</font></blockquote>");
 }
 
-void ForEachWrapPiece(std::string_view text,
-                      const std::function<void(std::string_view piece, bool break_after)>& use) {
-  std::string_view rest = text;
-  while (rest.size() >= kWrapLength) {
-    // k counts characters: the piece is rest's first k of them.
-    size_t k = kWrapLength;
-    while (k > 1 && rest[k - 1] != '&') --k;
-    if (k == 1) {
-      size_t amp = rest.find('&');
-      k = amp == std::string_view::npos ? rest.size() : amp + 1;
+void FeedWrap(AmpersandWrap& wrap, std::string_view text) {
+  while (!text.empty()) {
+    if (wrap.to_ampersand) {
+      const size_t amp = text.find('&');
+      if (amp == std::string_view::npos) {
+        wrap.write(text);
+        return;
+      }
+      wrap.write(text.substr(0, amp + 1));
+      wrap.write("<br>");
+      text.remove_prefix(amp + 1);
+      wrap.to_ampersand = false;
+      continue;
     }
-    use(rest.substr(0, k), true);
-    rest.remove_prefix(k);
+    const size_t take = std::min(kWrapLength - wrap.pending.size(), text.size());
+    wrap.pending.append(text.substr(0, take));
+    text.remove_prefix(take);
+    if (wrap.pending.size() < kWrapLength) return;
+    // The rest holds 60 characters or more, and pending is its first 60:
+    // the piece ends at the last "&" among characters 2 to 60 ...
+    size_t k = kWrapLength;
+    while (k > 1 && wrap.pending[k - 1] != '&') --k;
+    if (k == 1 && wrap.pending[0] != '&') {
+      // ... or else runs to the first "&" wherever it stands, or the end.
+      wrap.write(wrap.pending);
+      wrap.pending.clear();
+      wrap.to_ampersand = true;
+      continue;
+    }
+    wrap.write(std::string_view(wrap.pending).substr(0, k));
+    wrap.write("<br>");
+    wrap.pending.erase(0, k);
   }
-  if (!rest.empty()) use(rest, false);
+}
+
+void FinishWrap(AmpersandWrap& wrap) {
+  // A piece that runs to the end still gets its "<br>"; a rest shorter
+  // than 60 characters stands as it is.
+  if (wrap.to_ampersand) wrap.write("<br>");
+  else wrap.write(wrap.pending);
+  wrap.pending.clear();
+  wrap.to_ampersand = false;
 }
 
 void WrapAtAmpersands(std::string& text) {
   std::string result;
-  ForEachWrapPiece(text, [&result](std::string_view piece, bool break_after) {
-    result.append(piece);
-    if (break_after) result += "<br>";
-  });
+  AmpersandWrap wrap;
+  wrap.write = [&result](std::string_view piece) { result.append(piece); };
+  FeedWrap(wrap, text);
+  FinishWrap(wrap);
   text = std::move(result);
 }
 

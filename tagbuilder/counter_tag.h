@@ -9,13 +9,12 @@
 // directory is path-encoded, so neither can add a field or leave the src
 // attribute; plain values and paths read as they were typed.
 //
-// The tag is written straight to the page, never held whole: it holds the
-// URL twice, and a request at its size bound would otherwise cost several
-// times its size in memory.
+// Nothing here is held whole: the URL holds each choice encoded, up to three
+// times its size, and the tag holds the URL twice, so both are written to
+// the page a piece at a time, each choice decoded only while it is written.
 #pragma once
 
 #include <functional>
-#include <vector>
 #include <string>
 #include <string_view>
 
@@ -24,20 +23,22 @@
 
 namespace tagbuilder {
 
-// Reads the twelve request fields of request into their values: page and
-// style as they came (their defaults when absent), the others trimmed, the
-// font fields only when style is "0".
+// Where the twelve request fields of request stand: page and style as they
+// came (their defaults when absent), the others used trimmed, the font
+// fields only when style is "0". The result points into request.
 TagFields ReadTagFields(std::string_view request);
 
-// The trimmed field `name` (given with its "="), empty when absent.
-std::string AddTagField(std::string_view request, std::string_view name);
+// The choice's value: decoded, and trimmed where the choice is.
+std::string FieldText(const TagField& field);
 
-// The counter URL of the choices, below the directory of script_name.
-std::string MakeCounterUrl(const TagFields& fields, const std::string& script_name);
+// Hands the counter URL of the choices, below the directory of
+// script_name, to write a piece at a time.
+void ForEachCounterUrlPiece(const TagFields& fields, std::string_view script_name,
+                            const std::function<void(std::string_view piece)>& write);
 
-// Writes the tag of counter_url: the sample image, then the URL as text
-// broken by WrapAtAmpersands.
-void WriteCounterTag(platform::Output& out, std::string_view counter_url);
+// Writes the tag of the choices: the sample image, then its URL as text
+// broken as WrapAtAmpersands breaks it.
+void WriteCounterTag(platform::Output& out, const TagFields& fields, std::string_view script_name);
 
 // Breaks a long URL for display: a text of 60 characters or more is cut
 // into pieces, each ending at the last "&" among its first 60 characters,
@@ -45,8 +46,16 @@ void WriteCounterTag(platform::Output& out, std::string_view counter_url);
 // follows each piece.
 void WrapAtAmpersands(std::string& text);
 
-// The same as pieces in order: each piece with whether "<br>" follows it.
-void ForEachWrapPiece(std::string_view text,
-                      const std::function<void(std::string_view piece, bool break_after)>& use);
+// The same over a text handed over in pieces of any size, written to write
+// as it goes: it holds back at most the 60 characters that decide where the
+// current piece ends.
+struct AmpersandWrap {
+  std::function<void(std::string_view)> write;
+  std::string pending;        // the current piece so far, fewer than 60 characters
+  bool to_ampersand = false;  // the current piece runs to the next "&" or the end
+};
+void FeedWrap(AmpersandWrap& wrap, std::string_view text);
+// Writes what the end of the text decides.
+void FinishWrap(AmpersandWrap& wrap);
 
 }  // namespace tagbuilder

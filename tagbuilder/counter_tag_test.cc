@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <string_view>
+
 namespace tagbuilder {
 namespace {
 
@@ -15,7 +19,9 @@ std::string Fragment(const std::string& url, const std::string& shown) {
 }
 
 // The request's fields, its counter URL and the tag as the page shows it.
+// The fields point into the request, which is kept where it is.
 struct Tag {
+  std::unique_ptr<std::string> request;
   TagFields fields;
   std::string url;
   std::string CounterTag;
@@ -23,10 +29,11 @@ struct Tag {
 
 Tag Built(const std::string& script_name, const std::string& request) {
   Tag b;
-  b.fields = ReadTagFields(request);
-  b.url = MakeCounterUrl(b.fields, script_name);
+  b.request = std::make_unique<std::string>(request);
+  b.fields = ReadTagFields(*b.request);
+  ForEachCounterUrlPiece(b.fields, script_name, [&b](std::string_view piece) { b.url += piece; });
   platform::Output out;
-  WriteCounterTag(out, b.url);
+  WriteCounterTag(out, b.fields, script_name);
   b.CounterTag = out.buffer;
   return b;
 }
@@ -41,9 +48,9 @@ TEST(CounterTag, WorkedExampleWrapsAfterTheAmpersandAt44) {
   EXPECT_EQ(b.CounterTag,
             Fragment(url, "/cgi-bin/counter.exe?page=home&charlength=6&<br>"
                           "face=Times+New+Roman&ptsize=12&bold=off"));
-  EXPECT_EQ(b.fields.charlength, "6");
-  EXPECT_EQ(b.fields.face, "Times New Roman");  // the option list compares it with its blanks
-  EXPECT_EQ(b.fields.style, "0");
+  EXPECT_EQ(FieldText(b.fields.charlength), "6");
+  EXPECT_EQ(FieldText(b.fields.face), "Times New Roman");  // the option list compares it with its blanks
+  EXPECT_EQ(FieldText(b.fields.style), "0");
 }
 
 struct UrlCase {
@@ -83,16 +90,16 @@ TEST(CounterTag, CounterUrlOfShortRequests) {
 
 TEST(CounterTag, FieldValuesAsThePlaceholdersShowThem) {
   Tag b = Built("/b", "page=+a+&style=3&face=Arial&charlength=+7&leadingchar=0");
-  EXPECT_EQ(b.fields.page, " a ");
-  EXPECT_EQ(b.fields.style, "3");
-  EXPECT_EQ(b.fields.charlength, "7");
-  EXPECT_EQ(b.fields.leadingchar, "0");
-  EXPECT_EQ(b.fields.face, "");  // not read for another style
+  EXPECT_EQ(FieldText(b.fields.page), " a ");
+  EXPECT_EQ(FieldText(b.fields.style), "3");
+  EXPECT_EQ(FieldText(b.fields.charlength), "7");
+  EXPECT_EQ(FieldText(b.fields.leadingchar), "0");
+  EXPECT_EQ(FieldText(b.fields.face), "");  // not read for another style
 
   Tag absent = Built("/b", "");
-  EXPECT_EQ(absent.fields.page, "sample");
-  EXPECT_EQ(absent.fields.style, "0");
-  EXPECT_EQ(absent.fields.bold, "");
+  EXPECT_EQ(FieldText(absent.fields.page), "sample");
+  EXPECT_EQ(FieldText(absent.fields.style), "0");
+  EXPECT_EQ(FieldText(absent.fields.bold), "");
 }
 
 TEST(CounterTag, ValuesCannotChangeTheQueryOrLeaveTheAttribute) {
@@ -179,7 +186,46 @@ TEST(WrapAtAmpersands, Pieces) {
     std::string text = c.text;
     WrapAtAmpersands(text);
     EXPECT_EQ(text, c.wrapped) << c.text;
+    // Handed over in pieces of any size, the text is broken the same way.
+    for (size_t size = 1; size <= 70; ++size) {
+      std::string written;
+      AmpersandWrap wrap;
+      wrap.write = [&written](std::string_view piece) { written.append(piece); };
+      for (size_t at = 0; at < c.text.size(); at += size) FeedWrap(wrap, c.text.substr(at, size));
+      FinishWrap(wrap);
+      EXPECT_EQ(written, c.wrapped) << c.text << " in pieces of " << size;
+    }
   }
+}
+
+// A crafted request hides every field name in the page value, so that each
+// value runs to the request's end. The choices are places in the request,
+// not copies, and each is still the value the lookup defines.
+TEST(CounterTag, FieldsHiddenInOtherValuesPointIntoTheRequest) {
+  const std::string tail(200, 'a');
+  const std::string request =
+      "style=0&page=charlength=leadingchar=bmp=face=ptsize=textcolor=bold=align=bgcolor=border=" +
+      tail;
+  const TagFields f = ReadTagFields(request);
+  const TagField TagFields::*const all[] = {
+      &TagFields::page, &TagFields::charlength, &TagFields::leadingchar, &TagFields::bmp,
+      &TagFields::face, &TagFields::ptsize,     &TagFields::textcolor,   &TagFields::bold,
+      &TagFields::align, &TagFields::bgcolor,   &TagFields::border};
+  for (const TagField TagFields::*field : all) {
+    const std::string_view encoded = (f.*field).encoded;
+    EXPECT_EQ(encoded.data() + encoded.size(), request.data() + request.size());
+    EXPECT_TRUE(FieldText(f.*field).ends_with(tail));
+  }
+  EXPECT_EQ(FieldText(f.border), tail);
+  EXPECT_EQ(FieldText(f.page), request.substr(13));
+  // The URL holds every value again, "=" encoded; wrapped only at its own "&".
+  Tag b = Built("/b", request);
+  const std::string query_page = "charlength%3Dleadingchar%3Dbmp%3Dface%3Dptsize%3Dtextcolor%3D"
+                                 "bold%3Dalign%3Dbgcolor%3Dborder%3D" + tail;
+  EXPECT_TRUE(b.url.starts_with("/counter.exe?page=" + query_page + "&charlength=" +
+                                query_page.substr(13)));
+  EXPECT_TRUE(b.url.ends_with("&border=" + tail));
+  EXPECT_EQ(std::count(b.url.begin(), b.url.end(), '&'), 10);
 }
 
 }  // namespace

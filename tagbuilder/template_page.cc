@@ -18,7 +18,7 @@ enum class Fill { Face, Bold, Align, Value, Tag };
 struct Placeholder {
   std::string_view name;
   Fill fill;
-  std::string TagFields::*value = nullptr;
+  TagField TagFields::*value = nullptr;
 };
 
 const Placeholder kPlaceholders[] = {
@@ -51,21 +51,20 @@ const Placeholder* NameAt(std::string_view line, size_t position) {
 void WriteFill(platform::Output& out, const PageValues& values, const Placeholder& placeholder) {
   const TagFields& f = values.fields;
   switch (placeholder.fill) {
-    case Fill::Face: platform::Write(out, FaceOptions(values.fonts, f.face)); break;
-    case Fill::Bold: platform::Write(out, BoldOptions(f.bold)); break;
-    case Fill::Align: platform::Write(out, AlignOptions(f.align)); break;
-    case Fill::Value: cgitools::WriteHtmlEscaped(out, f.*placeholder.value); break;
-    case Fill::Tag: WriteCounterTag(out, values.counter_url); break;
+    case Fill::Face: platform::Write(out, FaceOptions(values.fonts, FieldText(f.face))); break;
+    case Fill::Bold: platform::Write(out, BoldOptions(FieldText(f.bold))); break;
+    case Fill::Align: platform::Write(out, AlignOptions(FieldText(f.align))); break;
+    case Fill::Value: cgitools::WriteHtmlEscaped(out, FieldText(f.*placeholder.value)); break;
+    case Fill::Tag: WriteCounterTag(out, f, values.script_name); break;
   }
 }
 
 }  // namespace
 
 std::string FaceOptions(const std::vector<std::string>& fonts, std::string_view face) {
-  const std::string selected = platform::LowerCase(face);
   std::string list;
   for (const std::string& entry : fonts) {
-    list += platform::LowerCase(entry) == selected ? "<option selected>" : "<option>";
+    list += platform::EqualsIgnoringAsciiCase(entry, face) ? "<option selected>" : "<option>";
     list += cgitools::HtmlEscape(entry);
     list += "\r\n";
   }

@@ -14,7 +14,8 @@
 // value holding "%%" is written as it is and expansion always ends. For
 // replacement texts without "%" this is the same as searching the line from
 // its start again. A line is written piece by piece as it is expanded, so
-// a large value costs no copy of the line.
+// a large value costs no copy of the line, and each value is decoded only
+// while its placeholder is written.
 //
 // Positions here count from 0.
 #pragma once
@@ -33,7 +34,7 @@ namespace tagbuilder {
 struct PageValues {
   const TagFields& fields;
   const std::vector<std::string>& fonts;  // FontList, sorted
-  const std::string& counter_url;
+  std::string_view script_name;           // the builder's URL path, for the counter tag
 };
 
 // Writes the CGI header and each expanded line of the template at

@@ -17,20 +17,20 @@ struct TemplatePage : ::testing::Test {
   cgitools::Toolkit cgi;
   TagFields f;
   std::vector<std::string> fonts;
-  std::string url = "x";  // the counter URL
+  std::string script_name = "/cgi-bin/tagbuilder";
   void SetUp() override {
     cgi.Out = &out;
-    f.page = "home";
-    f.style = "0";
-    f.bmp = "digits.bmp";
-    f.ptsize = "12";
-    f.textcolor = "red";
-    f.bgcolor = "#000000";
-    f.border = "1";
-    f.leadingchar = "0";
-    f.charlength = "6";
+    f.page = {"home"};
+    f.style = {"0"};
+    f.bmp = {"digits.bmp"};
+    f.ptsize = {"12"};
+    f.textcolor = {"red"};
+    f.bgcolor = {"#000000"};
+    f.border = {"1"};
+    f.leadingchar = {"0"};
+    f.charlength = {"6"};
   }
-  PageValues Values() const { return {f, fonts, url}; }
+  PageValues Values() const { return {f, fonts, script_name}; }
   // The expanded line, checking that it is written with CR LF.
   std::string Expand(const std::string& line) {
     out.buffer.clear();
@@ -38,10 +38,10 @@ struct TemplatePage : ::testing::Test {
     EXPECT_TRUE(out.buffer.ends_with("\r\n")) << line;
     return out.buffer.substr(0, out.buffer.size() - 2);
   }
-  // The counter tag of url, as the html placeholder writes it.
+  // The counter tag of the fields, as the html placeholder writes it.
   std::string Tag() const {
     platform::Output tag;
-    WriteCounterTag(tag, url);
+    WriteCounterTag(tag, f, script_name);
     return tag.buffer;
   }
 };
@@ -76,24 +76,32 @@ TEST_F(TemplatePage, PlaceholderEdgeCases) {
   EXPECT_EQ(Expand("<td>%%HTML</td>"), "<td>" + Tag() + "</td>");
 }
 
+// Values are held as the request encodes them and shown decoded.
 TEST_F(TemplatePage, InsertedTextIsNotExpandedAgain) {
-  f.page = "%%page";
+  f.page = {"%25%25page"};
   EXPECT_EQ(Expand("%%page-%%style"), "%%page-0");
-  f.page = "5%";
+  f.page = {"5%25"};
   EXPECT_EQ(Expand("%%page%page"), "5%%page");
-  f.page = "%%html%%";
-  url = "counter.exe?page=%%html%%";
+  f.page = {"%25%25html%25%25"};
   EXPECT_EQ(Expand("%%html %%page"), Tag() + " %%html%%");
 }
 
 TEST_F(TemplatePage, RequestValuesAreEscapedAndTheTagIsNot) {
-  f.page = "\"><script>alert('x')</script>&";
-  f.border = "1 onload=x";
-  url = "a&b";
+  f.page = {"\"><script>alert('x')</script>&"};
+  f.border = {"1+onload=x"};
   EXPECT_EQ(Expand("<input value=\"%%page\" border=\"%%border\">%%html"),
             "<input value=\"&quot;&gt;&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt;&amp;\" "
             "border=\"1 onload=x\">" + Tag());
-  EXPECT_TRUE(Tag().starts_with("<img src=\"a&b\">"));
+  EXPECT_TRUE(Tag().starts_with("<img src=\"/cgi-bin/counter.exe?page=%22%3E%3Cscript%3E"));
+  EXPECT_NE(Tag().find("&charlength=6&leadingchar=0&bmp="), std::string::npos);
+}
+
+// Trimmed values are shown and compared trimmed.
+TEST_F(TemplatePage, TrimmedValues) {
+  f.border = {"+%09+2+", true};
+  f.bold = {"+off%0A", true};
+  f.page = {"+a+"};
+  EXPECT_EQ(Expand("[%%border][%%page]%%bold"), "[2][ a ]<option>on<option selected>off");
 }
 
 TEST_F(TemplatePage, BoldAndAlignOptions) {
@@ -113,8 +121,8 @@ TEST_F(TemplatePage, BoldAndAlignOptions) {
       {"off ", kOn, kRight},       {"right", kOn, kRight},
   };
   for (const auto& c : cases) {
-    f.bold = c.value;
-    f.align = c.value;
+    f.bold = {c.value};
+    f.align = {c.value};
     EXPECT_EQ(Expand("<select>%%bold</select>"), std::string("<select>") + c.bold + "</select>")
         << c.value;
     EXPECT_EQ(Expand("%%Align!"), std::string(c.align) + "!") << c.value;
@@ -137,7 +145,7 @@ TEST_F(TemplatePage, FaceOptions) {
        "<option>Arial\r\n<option>DejaVu Sans\r\n<option>Times New Roman\r\n<option selected>\xE9lan\r\n"},
   };
   for (const auto& c : cases) {
-    f.face = c.face;
+    f.face = {c.face};
     EXPECT_EQ(Expand("<select name=face>%%FACE</select>"),
               std::string("<select name=face>") + c.list + "</select>")
         << c.face;
@@ -145,7 +153,7 @@ TEST_F(TemplatePage, FaceOptions) {
   // The face is compared as the request gave it; the page shows the name
   // escaped.
   fonts = {"A&B", "<b>'x'"};
-  f.face = "a&b";
+  f.face = {"a&b"};
   EXPECT_EQ(Expand("%%face"), "<option selected>A&amp;B\r\n<option>&lt;b&gt;&#39;x&#39;\r\n");
   fonts.clear();
   EXPECT_EQ(Expand("[%%face]"), "[]");
