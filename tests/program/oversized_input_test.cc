@@ -8,6 +8,7 @@
 // Linux passes no environment string longer than 128 KB to a program, so a
 // query string reaches a CGI program with at most that; a 1 MB request comes
 // as a POST body.
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/resource.h>
@@ -139,6 +140,30 @@ TEST_F(OversizedBuilder, MegabyteRequest) {
   EXPECT_NE(posted.page.find("value=\"" + page + "\""), std::string::npos);
 }
 
+
+// Every other field name hidden in the page value: each field's value runs
+// to the end of the megabyte body, and the page shows each of them whole.
+TEST_F(OversizedBuilder, FieldNamesHiddenInThePageValue) {
+  const std::string names =
+      "charlength=leadingchar=bmp=face=ptsize=textcolor=bold=align=bgcolor=border=";
+  std::string body = "style=0&page=" + names;
+  body.resize(kMegabyte, 'a');
+  const std::string tail = body.substr(body.rfind('=') + 1);
+  auto posted = Post(body, std::to_string(body.size()));
+  ExpectWholePage(posted, kBuilderEnd);
+  const std::string& page = posted.page;
+  EXPECT_NE(page.find("name=\"page\" value=\"" + names + tail + "\""), std::string::npos);
+  EXPECT_NE(page.find("name=\"charlength\" value=\"" + names.substr(11) + tail + "\""),
+            std::string::npos);
+  EXPECT_NE(page.find("name=\"border\" value=\"" + tail + "\""), std::string::npos);
+  // The sample's URL: each value again, "=" encoded, ending with the border.
+  const size_t src = page.find("<img src=\"");
+  ASSERT_NE(src, std::string::npos);
+  const std::string_view url(page.data() + src + 10, page.find('"', src + 10) - src - 10);
+  EXPECT_TRUE(url.ends_with("&border=" + tail));
+  EXPECT_EQ(std::count(url.begin(), url.end(), '&'), 10);
+  EXPECT_EQ(std::count(url.begin(), url.end(), '='), 11);
+}
 
 TEST_F(OversizedBuilder, TenThousandFields) {
   const std::string request = ManyFields(10000) + "page=home&style=2";
