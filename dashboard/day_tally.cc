@@ -79,6 +79,22 @@ int64_t VisitsOf(const std::array<int64_t, 24>& hours) {
   return visits;
 }
 
+void SortDistinct(std::vector<uint32_t>& ids, size_t bound, std::vector<uint64_t>& bits) {
+  const size_t words = (bound + 63) / 64;
+  if (words > ids.size() * 4) {
+    std::sort(ids.begin(), ids.end());
+    return;
+  }
+  if (bits.size() < words) bits.resize(words, 0);
+  for (uint32_t id : ids) bits[id / 64] |= uint64_t{1} << (id % 64);
+  size_t n = 0;
+  for (size_t w = 0; w < words; ++w) {
+    for (uint64_t word = bits[w]; word != 0; word &= word - 1)
+      ids[n++] = static_cast<uint32_t>(w * 64 + static_cast<size_t>(__builtin_ctzll(word)));
+    bits[w] = 0;
+  }
+}
+
 const PageTally* FindPage(const DayTally& tally, std::string_view ref) {
   auto page = std::lower_bound(tally.pages.begin(), tally.pages.end(), ref,
                                [](const PageTally& p, std::string_view r) { return p.ref < r; });
@@ -125,13 +141,15 @@ void FinishDay(TallyCounter& counter) {
   DayTally tally;
   tally.day = counter.day;
   tally.hours = counter.hours;
-  std::sort(counter.visitors.begin(), counter.visitors.end());
+  SortDistinct(counter.visitors, counter.ids->hashes.size(), counter.bits);
   tally.visitors = std::move(counter.visitors);
-  tally.pages.reserve(counter.pages.size());
-  for (auto& [ref, page] : counter.pages) {
-    SortUnique(page.visitors);
-    tally.pages.push_back({ref, VisitsOf(page.hours), std::vector<int64_t>(page.hours.begin(), page.hours.end()),
-                           std::move(page.visitors)});
+  tally.pages.reserve(counter.day_pages.size());
+  for (auto& [ref, page] : counter.day_pages) {
+    SortUnique(page->visitors);
+    tally.pages.push_back({*ref, VisitsOf(page->hours), std::vector<int64_t>(page->hours.begin(), page->hours.end()),
+                           page->visitors});
+    page->hours = {};
+    page->visitors.clear();
   }
   std::sort(tally.pages.begin(), tally.pages.end(),
             [](const PageTally& a, const PageTally& b) { return a.ref < b.ref; });
@@ -141,7 +159,7 @@ void FinishDay(TallyCounter& counter) {
   counter.counting = false;
   counter.hours = {};
   counter.visitors.clear();
-  counter.pages.clear();
+  counter.day_pages.clear();
 }
 
 }  // namespace
@@ -163,8 +181,13 @@ void CountVisit(TallyCounter& counter, const VisitLine& visit) {
   }
   auto page = counter.pages.find(visit.ref);
   if (page == counter.pages.end()) page = counter.pages.emplace(std::string(visit.ref), TallyCounter::PageCount{}).first;
-  ++page->second.hours[visit.hour];
-  page->second.visitors.push_back(visitor);
+  TallyCounter::PageCount& count = page->second;
+  if (count.stamp != counter.stamp) {
+    count.stamp = counter.stamp;
+    counter.day_pages.emplace_back(&page->first, &count);
+  }
+  ++count.hours[visit.hour];
+  count.visitors.push_back(visitor);
 }
 
 std::vector<DayTally> FinishTallies(TallyCounter& counter) {

@@ -65,6 +65,12 @@ const PageTally* FindPage(const DayTally& tally, std::string_view ref);
 
 int64_t VisitsOf(const std::array<int64_t, 24>& hours);
 
+// Sorts distinct ids, all below bound. Many ids for their bound are sorted
+// by setting a bit for each and reading the bits back in order, which costs
+// a pass over bound / 64 words instead of a comparison sort; bits is
+// scratch space, all clear between calls.
+void SortDistinct(std::vector<uint32_t>& ids, size_t bound, std::vector<uint64_t>& bits);
+
 // Adds other's counts to tally (the same day): visits are summed, visitors
 // joined.
 void MergeInto(DayTally& tally, const DayTally& other);
@@ -79,6 +85,7 @@ struct TallyCounter {
   struct PageCount {
     std::array<int64_t, 24> hours{};
     std::vector<VisitorId> visitors;  // repeats allowed until the day ends
+    uint32_t stamp = 0;               // the day that last counted it
   };
   struct RefHash {
     using is_transparent = void;
@@ -93,7 +100,11 @@ struct TallyCounter {
   std::vector<uint32_t> seen;    // by visitor id: the stamp of the day that last saw it
   std::array<int64_t, 24> hours{};
   std::vector<VisitorId> visitors;  // of the day, distinct
+  // Every page met so far, kept from day to day so that a day's first
+  // visit of a page costs no allocation; the day's own are in day_pages.
   std::unordered_map<std::string, PageCount, RefHash, std::equal_to<>> pages;
+  std::vector<std::pair<const std::string*, PageCount*>> day_pages;
+  std::vector<uint64_t> bits;  // for SortDistinct
   std::map<Day, DayTally> done;
 };
 void CountVisit(TallyCounter& counter, const VisitLine& visit);

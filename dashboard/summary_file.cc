@@ -117,13 +117,21 @@ uint64_t TableHash(std::string_view table, uint64_t place) {
   return value;
 }
 
+// What encoding reuses from one list to the next.
+struct EncodeScratch {
+  std::vector<uint32_t> places;
+  std::vector<uint64_t> bits;
+  std::string record;
+};
+
 // Visitors as ascending places in the table, each the distance from the
 // one before; place_of gives a visitor id's place.
-void PutVisitors(std::string& out, const std::vector<uint32_t>& place_of, const std::vector<VisitorId>& visitors) {
-  std::vector<uint32_t> places;
-  places.reserve(visitors.size());
+void PutVisitors(std::string& out, const std::vector<uint32_t>& place_of, const std::vector<VisitorId>& visitors,
+                 EncodeScratch& scratch) {
+  std::vector<uint32_t>& places = scratch.places;
+  places.clear();
   for (VisitorId id : visitors) places.push_back(place_of[id]);
-  std::sort(places.begin(), places.end());
+  SortDistinct(places, place_of.size(), scratch.bits);
   PutVarint(out, places.size());
   uint64_t next = 0;
   for (uint32_t place : places) {
@@ -147,10 +155,12 @@ bool TakeVisitors(Reader& reader, uint64_t table_size, std::vector<VisitorId>* v
   return true;
 }
 
-std::string EncodeDay(const std::vector<uint32_t>& place_of, const DayTally& tally) {
-  std::string out;
+// Into scratch.record.
+void EncodeDay(const std::vector<uint32_t>& place_of, const DayTally& tally, EncodeScratch& scratch) {
+  std::string& out = scratch.record;
+  out.clear();
   PutHours(out, tally.hours);
-  PutVisitors(out, place_of, tally.visitors);
+  PutVisitors(out, place_of, tally.visitors, scratch);
   PutVarint(out, tally.pages.size());
   for (const PageTally& page : tally.pages) {
     const std::string& ref = page.ref;
@@ -159,9 +169,8 @@ std::string EncodeDay(const std::vector<uint32_t>& place_of, const DayTally& tal
     std::array<int64_t, 24> hours{};
     std::copy(page.hours.begin(), page.hours.end(), hours.begin());
     PutHours(out, hours);
-    PutVisitors(out, place_of, page.visitors);
+    PutVisitors(out, place_of, page.visitors, scratch);
   }
-  return out;
 }
 
 }  // namespace
@@ -204,8 +213,10 @@ std::string EncodeSummary(const SummaryHeader& header, const std::vector<DayTall
   for (uint64_t hash : table) PutU64(table_bytes, hash);
   PutU64(out, Checksum(table_bytes));
   out += table_bytes;
+  EncodeScratch scratch;
   for (const DayTally* tally : days) {
-    std::string record = EncodeDay(place_of, *tally);
+    EncodeDay(place_of, *tally, scratch);
+    const std::string& record = scratch.record;
     PutU32(out, static_cast<uint32_t>(tally->day));
     PutU64(out, record.size());
     PutU64(out, Checksum(record));
