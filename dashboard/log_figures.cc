@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "dashboard/log_scan.h"
+#include "dashboard/long_period.h"
 #include "dashboard/page_refs.h"
 #include "dashboard/tally_source.h"
 #include "dashboard/visit_line.h"
+#include "dashboard/visitor_sketch.h"
 #include "platform/file_range.h"
 #include "platform/text_file.h"
 
@@ -114,12 +116,16 @@ PageStory PageStoryFromTallies(const Tallies& counted, const Period& period, con
 
 Overview BuildOverview(const Sources& sources, const Period& period) {
   const DayRange range = RangeOf(period);
+  if (range.Length() > kExactVisitorDays)
+    return CountLongOverview(sources.log_path, period, LoadPageRefs(sources.page_path));
   const DayRange needed{RangeOf(PreviousPeriod(period)).first, range.last};
   return OverviewFromTallies(CollectTallies(sources, needed, range.first, false), period,
                              LoadPageRefs(sources.page_path));
 }
 
 PageStory BuildPageStory(const Sources& sources, const Period& period, const std::string& ref) {
+  if (RangeOf(period).Length() > kExactVisitorDays)
+    return CountLongPageStory(sources.log_path, period, ref, LoadPageRefs(sources.page_path));
   return PageStoryFromTallies(CollectTallies(sources, RangeOf(period), RangeOf(period).first, true), period, ref,
                               LoadPageRefs(sources.page_path));
 }

@@ -31,12 +31,17 @@ struct LogSite {
 
 // Every figure, compared through the export that carries them all.
 void ExpectSameFigures(const std::vector<std::string>& lines, const Sources& sources, const Period& period) {
-  EXPECT_EQ(OverviewJson(BuildOverview(sources, period)), OverviewJson(ReferenceOverview(lines, period, kPageRefs)))
-      << period.from << " " << period.to;
-  for (const char* ref : {"home", "caf\xe9", "", "a,b", "missing"})
-    EXPECT_EQ(PageStoryJson(BuildPageStory(sources, period, ref)),
-              PageStoryJson(ReferenceStory(lines, period, ref, kPageRefs)))
-        << ref;
+  SCOPED_TRACE(period.from + " " + period.to);
+  Overview reference = ReferenceOverview(lines, period, kPageRefs);
+  Overview overview = BuildOverview(sources, period);
+  AcceptEstimates(overview, reference);
+  EXPECT_EQ(OverviewJson(overview), OverviewJson(reference));
+  for (const char* ref : {"home", "caf\xe9", "", "a,b", "missing"}) {
+    PageStory story_reference = ReferenceStory(lines, period, ref, kPageRefs);
+    PageStory story = BuildPageStory(sources, period, ref);
+    AcceptEstimates(story, story_reference);
+    EXPECT_EQ(PageStoryJson(story), PageStoryJson(story_reference)) << ref;
+  }
 }
 
 TEST(LogFiguresTest, RandomLogsGiveThePlainCount) {
