@@ -64,7 +64,7 @@ Tallies CountLogTallies(const std::string& log_path, DayRange needed) {
       [&](std::string_view line, long long) {
         std::optional<Day> day = LineDay(days, line);
         if (!day || !needed.Holds(*day)) return;
-        if (std::optional<VisitLine> visit = ParseVisitLine(line)) CountVisit(counter, *visit);
+        if (std::optional<VisitLine> visit = ParseVisitLine(line, *day)) CountVisit(counter, *visit);
       },
       [](long long) {});
   tallies.days = FinishTallies(counter);
@@ -119,7 +119,7 @@ Tallies CollectTallies(const Sources& sources, DayRange needed, Day pages_from, 
         if (!in_live_part && day && *day >= today) in_live_part = true;
         if (!in_live_part) cut = end;
         if (!day || (!needed.Holds(*day) && (in_live_part || *day < keep_from))) return;
-        if (std::optional<VisitLine> visit = ParseVisitLine(line)) CountVisit(in_live_part ? live : closed, *visit);
+        if (std::optional<VisitLine> visit = ParseVisitLine(line, *day)) CountVisit(in_live_part ? live : closed, *visit);
       },
       [&](long long end) {
         if (!in_live_part) cut = end;
