@@ -121,7 +121,6 @@ uint64_t TableHash(std::string_view table, uint64_t place) {
 struct EncodeScratch {
   std::vector<uint32_t> places;
   std::vector<uint64_t> bits;
-  std::string record;
 };
 
 // Visitors as ascending places in the table, each the distance from the
@@ -155,10 +154,8 @@ bool TakeVisitors(Reader& reader, uint64_t table_size, std::vector<VisitorId>* v
   return true;
 }
 
-// Into scratch.record.
-void EncodeDay(const std::vector<uint32_t>& place_of, const DayTally& tally, EncodeScratch& scratch) {
-  std::string& out = scratch.record;
-  out.clear();
+void EncodeDay(std::string& out, const std::vector<uint32_t>& place_of, const DayTally& tally,
+               EncodeScratch& scratch) {
   PutHours(out, tally.hours);
   PutVisitors(out, place_of, tally.visitors, scratch);
   PutVarint(out, tally.pages.size());
@@ -200,7 +197,17 @@ std::string EncodeSummary(const SummaryHeader& header, const std::vector<DayTall
     table.push_back(hash);
   }
 
-  std::string out(kMagic, sizeof kMagic);
+  // Room for the whole file at once (each count as the longest varint it
+  // may take), so that it is not copied as it grows; pages never written
+  // are never touched.
+  size_t most = 64 + table.size() * 8;
+  for (const DayTally* tally : days) {
+    most += 40 + 24 * 6 + 5 * tally->visitors.size();
+    for (const PageTally& page : tally->pages) most += 20 + page.ref.size() + 24 * 6 + 5 * page.visitors.size();
+  }
+  std::string out;
+  out.reserve(most);
+  out.append(kMagic, sizeof kMagic);
   PutU64(out, header.log.device);
   PutU64(out, header.log.inode);
   PutU64(out, static_cast<uint64_t>(header.offset));
@@ -209,18 +216,25 @@ std::string EncodeSummary(const SummaryHeader& header, const std::vector<DayTall
   PutU32(out, static_cast<uint32_t>(days.size()));
   PutU32(out, static_cast<uint32_t>(table.size()));
   PutU64(out, Checksum(out));
-  std::string table_bytes;
-  for (uint64_t hash : table) PutU64(table_bytes, hash);
-  PutU64(out, Checksum(table_bytes));
-  out += table_bytes;
+  // The table's checksum and each record's length and checksum are filled
+  // in once the bytes they cover are written.
+  auto fill_u64 = [&out](size_t at, uint64_t value) {
+    for (int i = 0; i < 8; ++i) out[at + static_cast<size_t>(i)] = static_cast<char>(value >> (8 * i));
+  };
+  const size_t table_checksum_at = out.size();
+  PutU64(out, 0);
+  for (uint64_t hash : table) PutU64(out, hash);
+  fill_u64(table_checksum_at, Checksum(std::string_view(out).substr(table_checksum_at + 8)));
   EncodeScratch scratch;
   for (const DayTally* tally : days) {
-    EncodeDay(place_of, *tally, scratch);
-    const std::string& record = scratch.record;
     PutU32(out, static_cast<uint32_t>(tally->day));
-    PutU64(out, record.size());
-    PutU64(out, Checksum(record));
-    out += record;
+    const size_t size_at = out.size();
+    PutU64(out, 0);
+    PutU64(out, 0);
+    EncodeDay(out, place_of, *tally, scratch);
+    const std::string_view record = std::string_view(out).substr(size_at + 16);
+    fill_u64(size_at, record.size());
+    fill_u64(size_at + 8, Checksum(record));
   }
   return out;
 }
