@@ -144,12 +144,13 @@ void FinishDay(TallyCounter& counter) {
   SortDistinct(counter.visitors, counter.ids->hashes.size(), counter.bits);
   tally.visitors = std::move(counter.visitors);
   tally.pages.reserve(counter.day_pages.size());
-  for (auto& [ref, page] : counter.day_pages) {
-    SortUnique(page->visitors);
-    tally.pages.push_back({*ref, VisitsOf(page->hours), std::vector<int64_t>(page->hours.begin(), page->hours.end()),
-                           page->visitors});
-    page->hours = {};
-    page->visitors.clear();
+  for (uint32_t place : counter.day_pages) {
+    auto& [ref, page] = counter.pages[place];
+    SortUnique(page.visitors);
+    tally.pages.push_back({ref, VisitsOf(page.hours), std::vector<int64_t>(page.hours.begin(), page.hours.end()),
+                           page.visitors});
+    page.hours = {};
+    page.visitors.clear();
   }
   std::sort(tally.pages.begin(), tally.pages.end(),
             [](const PageTally& a, const PageTally& b) { return a.ref < b.ref; });
@@ -160,6 +161,30 @@ void FinishDay(TallyCounter& counter) {
   counter.hours = {};
   counter.visitors.clear();
   counter.day_pages.clear();
+}
+
+// The place of a page in counter.pages, added when new. The table is kept
+// at most half full, so that a search ends soon.
+uint32_t PagePlace(TallyCounter& counter, std::string_view ref) {
+  if ((counter.pages.size() + 1) * 2 > counter.page_slots.size()) {
+    const size_t slots = std::max<size_t>(64, counter.page_slots.size() * 2);
+    counter.page_slots.assign(slots, 0);
+    for (uint32_t place = 0; place < counter.pages.size(); ++place) {
+      size_t slot = AddressHash(counter.pages[place].first) & (slots - 1);
+      while (counter.page_slots[slot] != 0) slot = (slot + 1) & (slots - 1);
+      counter.page_slots[slot] = place + 1;
+    }
+  }
+  const size_t mask = counter.page_slots.size() - 1;
+  size_t slot = AddressHash(ref) & mask;
+  while (counter.page_slots[slot] != 0) {
+    const uint32_t place = counter.page_slots[slot] - 1;
+    if (counter.pages[place].first == ref) return place;
+    slot = (slot + 1) & mask;
+  }
+  counter.pages.emplace_back(std::string(ref), TallyCounter::PageCount{});
+  counter.page_slots[slot] = static_cast<uint32_t>(counter.pages.size());
+  return static_cast<uint32_t>(counter.pages.size() - 1);
 }
 
 }  // namespace
@@ -179,12 +204,11 @@ void CountVisit(TallyCounter& counter, const VisitLine& visit) {
     counter.seen[visitor] = counter.stamp;
     counter.visitors.push_back(visitor);
   }
-  auto page = counter.pages.find(visit.ref);
-  if (page == counter.pages.end()) page = counter.pages.emplace(std::string(visit.ref), TallyCounter::PageCount{}).first;
-  TallyCounter::PageCount& count = page->second;
+  const uint32_t place = PagePlace(counter, visit.ref);
+  TallyCounter::PageCount& count = counter.pages[place].second;
   if (count.stamp != counter.stamp) {
     count.stamp = counter.stamp;
-    counter.day_pages.emplace_back(&page->first, &count);
+    counter.day_pages.push_back(place);
   }
   ++count.hours[visit.hour];
   count.visitors.push_back(visitor);

@@ -12,11 +12,9 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "dashboard/calendar.h"
@@ -87,10 +85,6 @@ struct TallyCounter {
     std::vector<VisitorId> visitors;  // repeats allowed until the day ends
     uint32_t stamp = 0;               // the day that last counted it
   };
-  struct RefHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view ref) const { return std::hash<std::string_view>()(ref); }
-  };
   VisitorIds* ids = nullptr;
   DayRange needed{1, 0};
   Day keep_from = kNoDay;
@@ -101,9 +95,12 @@ struct TallyCounter {
   std::array<int64_t, 24> hours{};
   std::vector<VisitorId> visitors;  // of the day, distinct
   // Every page met so far, kept from day to day so that a day's first
-  // visit of a page costs no allocation; the day's own are in day_pages.
-  std::unordered_map<std::string, PageCount, RefHash, std::equal_to<>> pages;
-  std::vector<std::pair<const std::string*, PageCount*>> day_pages;
+  // visit of a page costs no allocation, found by open addressing on the
+  // hash of its reference (page_slots holds a place in pages + 1, 0 for an
+  // empty slot); the places of the day's own are in day_pages.
+  std::vector<std::pair<std::string, PageCount>> pages;
+  std::vector<uint32_t> page_slots;
+  std::vector<uint32_t> day_pages;
   std::vector<uint64_t> bits;  // for SortDistinct
   std::map<Day, DayTally> done;
 };
