@@ -79,6 +79,22 @@ int64_t VisitsOf(const std::array<int64_t, 24>& hours) {
   return visits;
 }
 
+void SortDistinct(std::vector<uint32_t>& ids, size_t bound, std::vector<uint64_t>& bits) {
+  const size_t words = (bound + 63) / 64;
+  if (words > ids.size() * 4) {
+    std::sort(ids.begin(), ids.end());
+    return;
+  }
+  if (bits.size() < words) bits.resize(words, 0);
+  for (uint32_t id : ids) bits[id / 64] |= uint64_t{1} << (id % 64);
+  size_t n = 0;
+  for (size_t w = 0; w < words; ++w) {
+    for (uint64_t word = bits[w]; word != 0; word &= word - 1)
+      ids[n++] = static_cast<uint32_t>(w * 64 + static_cast<size_t>(__builtin_ctzll(word)));
+    bits[w] = 0;
+  }
+}
+
 const PageTally* FindPage(const DayTally& tally, std::string_view ref) {
   auto page = std::lower_bound(tally.pages.begin(), tally.pages.end(), ref,
                                [](const PageTally& p, std::string_view r) { return p.ref < r; });
@@ -125,13 +141,16 @@ void FinishDay(TallyCounter& counter) {
   DayTally tally;
   tally.day = counter.day;
   tally.hours = counter.hours;
-  std::sort(counter.visitors.begin(), counter.visitors.end());
+  SortDistinct(counter.visitors, counter.ids->hashes.size(), counter.bits);
   tally.visitors = std::move(counter.visitors);
-  tally.pages.reserve(counter.pages.size());
-  for (auto& [ref, page] : counter.pages) {
+  tally.pages.reserve(counter.day_pages.size());
+  for (uint32_t place : counter.day_pages) {
+    auto& [ref, page] = counter.pages[place];
     SortUnique(page.visitors);
     tally.pages.push_back({ref, VisitsOf(page.hours), std::vector<int64_t>(page.hours.begin(), page.hours.end()),
-                           std::move(page.visitors)});
+                           page.visitors});
+    page.hours = {};
+    page.visitors.clear();
   }
   std::sort(tally.pages.begin(), tally.pages.end(),
             [](const PageTally& a, const PageTally& b) { return a.ref < b.ref; });
@@ -141,7 +160,31 @@ void FinishDay(TallyCounter& counter) {
   counter.counting = false;
   counter.hours = {};
   counter.visitors.clear();
-  counter.pages.clear();
+  counter.day_pages.clear();
+}
+
+// The place of a page in counter.pages, added when new. The table is kept
+// at most half full, so that a search ends soon.
+uint32_t PagePlace(TallyCounter& counter, std::string_view ref) {
+  if ((counter.pages.size() + 1) * 2 > counter.page_slots.size()) {
+    const size_t slots = std::max<size_t>(64, counter.page_slots.size() * 2);
+    counter.page_slots.assign(slots, 0);
+    for (uint32_t place = 0; place < counter.pages.size(); ++place) {
+      size_t slot = AddressHash(counter.pages[place].first) & (slots - 1);
+      while (counter.page_slots[slot] != 0) slot = (slot + 1) & (slots - 1);
+      counter.page_slots[slot] = place + 1;
+    }
+  }
+  const size_t mask = counter.page_slots.size() - 1;
+  size_t slot = AddressHash(ref) & mask;
+  while (counter.page_slots[slot] != 0) {
+    const uint32_t place = counter.page_slots[slot] - 1;
+    if (counter.pages[place].first == ref) return place;
+    slot = (slot + 1) & mask;
+  }
+  counter.pages.emplace_back(std::string(ref), TallyCounter::PageCount{});
+  counter.page_slots[slot] = static_cast<uint32_t>(counter.pages.size());
+  return static_cast<uint32_t>(counter.pages.size() - 1);
 }
 
 }  // namespace
@@ -161,10 +204,14 @@ void CountVisit(TallyCounter& counter, const VisitLine& visit) {
     counter.seen[visitor] = counter.stamp;
     counter.visitors.push_back(visitor);
   }
-  auto page = counter.pages.find(visit.ref);
-  if (page == counter.pages.end()) page = counter.pages.emplace(std::string(visit.ref), TallyCounter::PageCount{}).first;
-  ++page->second.hours[visit.hour];
-  page->second.visitors.push_back(visitor);
+  const uint32_t place = PagePlace(counter, visit.ref);
+  TallyCounter::PageCount& count = counter.pages[place].second;
+  if (count.stamp != counter.stamp) {
+    count.stamp = counter.stamp;
+    counter.day_pages.push_back(place);
+  }
+  ++count.hours[visit.hour];
+  count.visitors.push_back(visitor);
 }
 
 std::vector<DayTally> FinishTallies(TallyCounter& counter) {

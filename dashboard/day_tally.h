@@ -12,11 +12,9 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "dashboard/calendar.h"
@@ -65,6 +63,12 @@ const PageTally* FindPage(const DayTally& tally, std::string_view ref);
 
 int64_t VisitsOf(const std::array<int64_t, 24>& hours);
 
+// Sorts distinct ids, all below bound. Many ids for their bound are sorted
+// by setting a bit for each and reading the bits back in order, which costs
+// a pass over bound / 64 words instead of a comparison sort; bits is
+// scratch space, all clear between calls.
+void SortDistinct(std::vector<uint32_t>& ids, size_t bound, std::vector<uint64_t>& bits);
+
 // Adds other's counts to tally (the same day): visits are summed, visitors
 // joined.
 void MergeInto(DayTally& tally, const DayTally& other);
@@ -79,10 +83,7 @@ struct TallyCounter {
   struct PageCount {
     std::array<int64_t, 24> hours{};
     std::vector<VisitorId> visitors;  // repeats allowed until the day ends
-  };
-  struct RefHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view ref) const { return std::hash<std::string_view>()(ref); }
+    uint32_t stamp = 0;               // the day that last counted it
   };
   VisitorIds* ids = nullptr;
   DayRange needed{1, 0};
@@ -93,7 +94,14 @@ struct TallyCounter {
   std::vector<uint32_t> seen;    // by visitor id: the stamp of the day that last saw it
   std::array<int64_t, 24> hours{};
   std::vector<VisitorId> visitors;  // of the day, distinct
-  std::unordered_map<std::string, PageCount, RefHash, std::equal_to<>> pages;
+  // Every page met so far, kept from day to day so that a day's first
+  // visit of a page costs no allocation, found by open addressing on the
+  // hash of its reference (page_slots holds a place in pages + 1, 0 for an
+  // empty slot); the places of the day's own are in day_pages.
+  std::vector<std::pair<std::string, PageCount>> pages;
+  std::vector<uint32_t> page_slots;
+  std::vector<uint32_t> day_pages;
+  std::vector<uint64_t> bits;  // for SortDistinct
   std::map<Day, DayTally> done;
 };
 void CountVisit(TallyCounter& counter, const VisitLine& visit);

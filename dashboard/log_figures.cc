@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "dashboard/log_scan.h"
+#include "dashboard/long_period.h"
 #include "dashboard/page_refs.h"
 #include "dashboard/tally_source.h"
 #include "dashboard/visit_line.h"
+#include "dashboard/visitor_sketch.h"
 #include "platform/file_range.h"
 #include "platform/text_file.h"
 
@@ -113,52 +116,79 @@ PageStory PageStoryFromTallies(const Tallies& counted, const Period& period, con
 
 Overview BuildOverview(const Sources& sources, const Period& period) {
   const DayRange range = RangeOf(period);
+  if (range.Length() > kExactVisitorDays)
+    return CountLongOverview(sources.log_path, period, LoadPageRefs(sources.page_path));
   const DayRange needed{RangeOf(PreviousPeriod(period)).first, range.last};
   return OverviewFromTallies(CollectTallies(sources, needed, range.first, false), period,
                              LoadPageRefs(sources.page_path));
 }
 
 PageStory BuildPageStory(const Sources& sources, const Period& period, const std::string& ref) {
+  if (RangeOf(period).Length() > kExactVisitorDays)
+    return CountLongPageStory(sources.log_path, period, ref, LoadPageRefs(sources.page_path));
   return PageStoryFromTallies(CollectTallies(sources, RangeOf(period), RangeOf(period).first, true), period, ref,
                               LoadPageRefs(sources.page_path));
 }
 
-// Two passes over one snapshot of the log: the first counts the matching
-// visits, the second keeps the hundred of the wanted page, so that memory
-// stays at one page whatever the page number.
+namespace {
+
+// The visit list notes where every kCheckpointMatches-th match starts, so
+// that it can go back for the wanted hundred without reading the log again.
+constexpr int64_t kCheckpointMatches = 4096;
+
+Visit VisitOf(const VisitLine& visit) {
+  std::string_view time = visit.time;
+  return {IsoDate(visit.day),
+          std::string(time.substr(0, 2)) + ":" + std::string(time.substr(2, 2)) + ":" + std::string(time.substr(4, 2)),
+          std::string(visit.ref), std::string(visit.address)};
+}
+
+}  // namespace
+
+// One pass over one snapshot of the log counts the matching visits (lines
+// before the period's first day passed by), noting where each
+// kCheckpointMatches-th begins; the wanted hundred are then read from the
+// checkpoint before them, a few thousand lines at most. Memory stays at a
+// page and a note per checkpoint whatever the page number.
 VisitList ListVisits(const Sources& sources, const VisitFilter& filter) {
   VisitList list;
   list.page_number = std::max<int64_t>(1, filter.page_number);
   if (!platform::FileExists(sources.log_path)) return list;
   const DayRange range = RangeOf(filter.period);
-  auto matches = [&](const VisitLine& visit) {
-    return range.Holds(visit.day) && (filter.page.empty() || visit.ref == filter.page) &&
-           (filter.visitor.empty() || visit.address == filter.visitor);
+  auto matches = [&](std::string_view line) {
+    std::optional<VisitLine> visit = ParseVisitLine(line);
+    if (visit && range.Holds(visit->day) && (filter.page.empty() || visit->ref == filter.page) &&
+        (filter.visitor.empty() || visit->address == filter.visitor))
+      return visit;
+    return std::optional<VisitLine>();
   };
   platform::LineStream log = platform::OpenLineStream(sources.log_path);
-  platform::ForEachLine(log, [&](std::string_view line) {
-    std::optional<VisitLine> visit = ParseVisitLine(line);
-    if (visit && matches(*visit)) ++list.matching;
-  });
+  std::vector<long long> checkpoints;  // where matches 0, K, 2K, ... start
+  long long line_start = 0;
+  ForEachLineFromDay(
+      log, 0, range.first,
+      [&](std::string_view line, long long end) {
+        if (matches(line)) {
+          if (list.matching % kCheckpointMatches == 0) checkpoints.push_back(line_start);
+          ++list.matching;
+        }
+        line_start = end;
+      },
+      [&](long long end) { line_start = end; });
   // Newest first: the page's visits are the matches counted from the end.
   const int64_t skip_from_end = (list.page_number - 1) * kVisitsPerPage;
   const int64_t last = list.matching - skip_from_end;  // one past, in file order
   const int64_t first = std::max<int64_t>(0, last - kVisitsPerPage);
   list.has_next = first > 0;
   if (last <= 0) return list;
-  int64_t index = 0;
-  platform::ForEachLine(log, [&](std::string_view line) {
-    std::optional<VisitLine> visit = ParseVisitLine(line);
-    if (!visit || !matches(*visit)) return;
-    if (index >= first && index < last) {
-      std::string_view time = visit->time;
-      list.visits.push_back({IsoDate(visit->day),
-                             std::string(time.substr(0, 2)) + ":" + std::string(time.substr(2, 2)) +
-                                 ":" + std::string(time.substr(4, 2)),
-                             std::string(visit->ref), std::string(visit->address)});
-    }
-    ++index;
-  });
+  int64_t index = first / kCheckpointMatches * kCheckpointMatches;
+  platform::ForEachLineFrom(log, checkpoints[static_cast<size_t>(first / kCheckpointMatches)],
+                            [&](std::string_view line, long long) {
+                              std::optional<VisitLine> visit = matches(line);
+                              if (!visit) return true;
+                              if (index >= first) list.visits.push_back(VisitOf(*visit));
+                              return ++index < last;
+                            });
   std::reverse(list.visits.begin(), list.visits.end());
   return list;
 }

@@ -1,9 +1,11 @@
 // The dashboard's figures, counted from the visit log.
 //
-// The overview and a page's story are summed from day tallies (day_tally.h)
-// of the period and of the period before it; the tallies come from the
-// summary of closed days where one can be trusted, and otherwise from one
-// pass over the log, with the same result. The visit list is always read
+// The overview and a page's story of up to kExactVisitorDays days are
+// summed from day tallies (day_tally.h) of the period and of the period
+// before it; the tallies come from the summary of closed days where one can
+// be trusted, and otherwise from one pass over the log, with the same
+// result. A longer period is counted by long_period.h, its visitors
+// estimated. The visit list is always read
 // from the log. A log that does not exist gives figures of nothing; one that
 // exists but cannot be read is an unhandled failure, as in the viewer.
 #pragma once

@@ -5,6 +5,7 @@
 #include "dashboard/export_json.h"
 #include "dashboard/page_refs.h"
 #include "dashboard/test_log.h"
+#include "dashboard/visit_line.h"
 #include "platform/clock.h"
 
 namespace dashboard {
@@ -30,12 +31,17 @@ struct LogSite {
 
 // Every figure, compared through the export that carries them all.
 void ExpectSameFigures(const std::vector<std::string>& lines, const Sources& sources, const Period& period) {
-  EXPECT_EQ(OverviewJson(BuildOverview(sources, period)), OverviewJson(ReferenceOverview(lines, period, kPageRefs)))
-      << period.from << " " << period.to;
-  for (const char* ref : {"home", "caf\xe9", "", "a,b", "missing"})
-    EXPECT_EQ(PageStoryJson(BuildPageStory(sources, period, ref)),
-              PageStoryJson(ReferenceStory(lines, period, ref, kPageRefs)))
-        << ref;
+  SCOPED_TRACE(period.from + " " + period.to);
+  Overview reference = ReferenceOverview(lines, period, kPageRefs);
+  Overview overview = BuildOverview(sources, period);
+  AcceptEstimates(overview, reference);
+  EXPECT_EQ(OverviewJson(overview), OverviewJson(reference));
+  for (const char* ref : {"home", "caf\xe9", "", "a,b", "missing"}) {
+    PageStory story_reference = ReferenceStory(lines, period, ref, kPageRefs);
+    PageStory story = BuildPageStory(sources, period, ref);
+    AcceptEstimates(story, story_reference);
+    EXPECT_EQ(PageStoryJson(story), PageStoryJson(story_reference)) << ref;
+  }
 }
 
 TEST(LogFiguresTest, RandomLogsGiveThePlainCount) {
@@ -107,6 +113,50 @@ TEST(LogFiguresTest, VisitListIsNewestFirstAHundredAPage) {
   for (size_t i = 0; i < expected.size(); ++i)
     EXPECT_EQ(one.visits[i].time, expected[i].substr(8, 2) + ":" + expected[i].substr(10, 2) + ":" +
                                       expected[i].substr(12, 2));
+}
+
+// Every page of the list on random logs long enough for several
+// checkpoints, some lines out of order, against the matches filtered from
+// the lines newest first.
+TEST(LogFiguresTest, EveryPageOfTheVisitListIsThePlainOne) {
+  const Day today = *ParseIsoDate("2026-12-13");
+  std::mt19937 random(11);
+  LogSite site;
+  std::vector<std::string> lines = RandomLogLines(random, {today - 30, today}, 12000);
+  std::vector<std::string> late = RandomLogLines(random, {today - 30, today - 20}, 300);
+  lines.insert(lines.begin() + 6000, late.begin(), late.end());
+  WriteFile(site.sources.log_path, JoinLines(random, lines));
+  for (const VisitFilter& filter : {VisitFilter{PeriodOf({today - 30, today}), "", "", 1},
+                                    VisitFilter{PeriodOf({today - 25, today - 5}), "", "", 1},
+                                    VisitFilter{PeriodOf({today - 30, today}), "home", "", 1},
+                                    VisitFilter{PeriodOf({today - 30, today}), "", "10.0.0.1", 1}}) {
+    SCOPED_TRACE(filter.period.from + " " + filter.page + " " + filter.visitor);
+    const DayRange range = RangeOf(filter.period);
+    std::vector<std::string> wanted;  // newest first
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+      std::optional<VisitLine> visit = ParseVisitLine(*line);
+      if (visit && range.Holds(visit->day) && (filter.page.empty() || visit->ref == filter.page) &&
+          (filter.visitor.empty() || visit->address == filter.visitor))
+        wanted.push_back(std::string(visit->time) + " " + std::string(visit->ref) + ";" + std::string(visit->address));
+    }
+    const int64_t pages = static_cast<int64_t>(wanted.size() + 99) / 100;
+    for (int64_t number = 1; number <= pages + 1; ++number) {
+      VisitFilter asked = filter;
+      asked.page_number = number;
+      VisitList list = ListVisits(site.sources, asked);
+      ASSERT_EQ(list.matching, static_cast<int64_t>(wanted.size()));
+      EXPECT_EQ(list.has_next, number < pages) << number;
+      std::vector<std::string> got;
+      for (const Visit& visit : list.visits)
+        got.push_back(visit.time.substr(0, 2) + visit.time.substr(3, 2) + visit.time.substr(6, 2) + " " + visit.ref +
+                      ";" + visit.address);
+      const size_t from = static_cast<size_t>(std::min<int64_t>((number - 1) * 100, static_cast<int64_t>(wanted.size())));
+      const size_t to = std::min(from + 100, wanted.size());
+      ASSERT_EQ(got, std::vector<std::string>(wanted.begin() + static_cast<ptrdiff_t>(from),
+                                              wanted.begin() + static_cast<ptrdiff_t>(to)))
+          << number;
+    }
+  }
 }
 
 TEST(LogFiguresTest, PageAddressesAsTheViewerFindsThem) {

@@ -117,13 +117,20 @@ uint64_t TableHash(std::string_view table, uint64_t place) {
   return value;
 }
 
+// What encoding reuses from one list to the next.
+struct EncodeScratch {
+  std::vector<uint32_t> places;
+  std::vector<uint64_t> bits;
+};
+
 // Visitors as ascending places in the table, each the distance from the
 // one before; place_of gives a visitor id's place.
-void PutVisitors(std::string& out, const std::vector<uint32_t>& place_of, const std::vector<VisitorId>& visitors) {
-  std::vector<uint32_t> places;
-  places.reserve(visitors.size());
+void PutVisitors(std::string& out, const std::vector<uint32_t>& place_of, const std::vector<VisitorId>& visitors,
+                 EncodeScratch& scratch) {
+  std::vector<uint32_t>& places = scratch.places;
+  places.clear();
   for (VisitorId id : visitors) places.push_back(place_of[id]);
-  std::sort(places.begin(), places.end());
+  SortDistinct(places, place_of.size(), scratch.bits);
   PutVarint(out, places.size());
   uint64_t next = 0;
   for (uint32_t place : places) {
@@ -147,10 +154,10 @@ bool TakeVisitors(Reader& reader, uint64_t table_size, std::vector<VisitorId>* v
   return true;
 }
 
-std::string EncodeDay(const std::vector<uint32_t>& place_of, const DayTally& tally) {
-  std::string out;
+void EncodeDay(std::string& out, const std::vector<uint32_t>& place_of, const DayTally& tally,
+               EncodeScratch& scratch) {
   PutHours(out, tally.hours);
-  PutVisitors(out, place_of, tally.visitors);
+  PutVisitors(out, place_of, tally.visitors, scratch);
   PutVarint(out, tally.pages.size());
   for (const PageTally& page : tally.pages) {
     const std::string& ref = page.ref;
@@ -159,9 +166,8 @@ std::string EncodeDay(const std::vector<uint32_t>& place_of, const DayTally& tal
     std::array<int64_t, 24> hours{};
     std::copy(page.hours.begin(), page.hours.end(), hours.begin());
     PutHours(out, hours);
-    PutVisitors(out, place_of, page.visitors);
+    PutVisitors(out, place_of, page.visitors, scratch);
   }
-  return out;
 }
 
 }  // namespace
@@ -191,7 +197,17 @@ std::string EncodeSummary(const SummaryHeader& header, const std::vector<DayTall
     table.push_back(hash);
   }
 
-  std::string out(kMagic, sizeof kMagic);
+  // Room for the whole file at once (each count as the longest varint it
+  // may take), so that it is not copied as it grows; pages never written
+  // are never touched.
+  size_t most = 64 + table.size() * 8;
+  for (const DayTally* tally : days) {
+    most += 40 + 24 * 6 + 5 * tally->visitors.size();
+    for (const PageTally& page : tally->pages) most += 20 + page.ref.size() + 24 * 6 + 5 * page.visitors.size();
+  }
+  std::string out;
+  out.reserve(most);
+  out.append(kMagic, sizeof kMagic);
   PutU64(out, header.log.device);
   PutU64(out, header.log.inode);
   PutU64(out, static_cast<uint64_t>(header.offset));
@@ -200,16 +216,25 @@ std::string EncodeSummary(const SummaryHeader& header, const std::vector<DayTall
   PutU32(out, static_cast<uint32_t>(days.size()));
   PutU32(out, static_cast<uint32_t>(table.size()));
   PutU64(out, Checksum(out));
-  std::string table_bytes;
-  for (uint64_t hash : table) PutU64(table_bytes, hash);
-  PutU64(out, Checksum(table_bytes));
-  out += table_bytes;
+  // The table's checksum and each record's length and checksum are filled
+  // in once the bytes they cover are written.
+  auto fill_u64 = [&out](size_t at, uint64_t value) {
+    for (int i = 0; i < 8; ++i) out[at + static_cast<size_t>(i)] = static_cast<char>(value >> (8 * i));
+  };
+  const size_t table_checksum_at = out.size();
+  PutU64(out, 0);
+  for (uint64_t hash : table) PutU64(out, hash);
+  fill_u64(table_checksum_at, Checksum(std::string_view(out).substr(table_checksum_at + 8)));
+  EncodeScratch scratch;
   for (const DayTally* tally : days) {
-    std::string record = EncodeDay(place_of, *tally);
     PutU32(out, static_cast<uint32_t>(tally->day));
-    PutU64(out, record.size());
-    PutU64(out, Checksum(record));
-    out += record;
+    const size_t size_at = out.size();
+    PutU64(out, 0);
+    PutU64(out, 0);
+    EncodeDay(out, place_of, *tally, scratch);
+    const std::string_view record = std::string_view(out).substr(size_at + 16);
+    fill_u64(size_at, record.size());
+    fill_u64(size_at + 8, Checksum(record));
   }
   return out;
 }

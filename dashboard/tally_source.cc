@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dashboard/log_scan.h"
 #include "dashboard/summary_file.h"
 #include "dashboard/visit_line.h"
 #include "platform/directory.h"
@@ -57,11 +58,15 @@ Tallies CountLogTallies(const std::string& log_path, DayRange needed) {
   counter.ids = &tallies.ids;
   counter.needed = needed;
   LineDayCache days;
-  platform::ForEachLine(log_path, [&](std::string_view line) {
-    std::optional<Day> day = LineDay(days, line);
-    if (!day || !needed.Holds(*day)) return;
-    if (std::optional<VisitLine> visit = ParseVisitLine(line)) CountVisit(counter, *visit);
-  });
+  platform::LineStream log = platform::OpenLineStream(log_path);
+  ForEachLineFromDay(
+      log, 0, needed.first,
+      [&](std::string_view line, long long) {
+        std::optional<Day> day = LineDay(days, line);
+        if (!day || !needed.Holds(*day)) return;
+        if (std::optional<VisitLine> visit = ParseVisitLine(line, *day)) CountVisit(counter, *visit);
+      },
+      [](long long) {});
   tallies.days = FinishTallies(counter);
   return tallies;
 }
@@ -103,15 +108,22 @@ Tallies CollectTallies(const Sources& sources, DayRange needed, Day pages_from, 
   long long cut = start;
   bool in_live_part = false;
   LineDayCache days;
-  platform::ForEachLineFrom(log, start, [&](std::string_view line, long long end) {
-    std::optional<Day> day = LineDay(days, line);
-    // A line of today or later ends the closed part, visit or not.
-    if (!in_live_part && day && *day >= today) in_live_part = true;
-    if (!in_live_part) cut = end;
-    if (!day || (!needed.Holds(*day) && (in_live_part || *day < keep_from))) return true;
-    if (std::optional<VisitLine> visit = ParseVisitLine(line)) CountVisit(in_live_part ? live : closed, *visit);
-    return true;
-  });
+  // Lines before the first day that is needed, kept or live only move the
+  // cut, when they come before the live part.
+  const Day scan_from = std::min({needed.first, keep_from, today});
+  ForEachLineFromDay(
+      log, start, scan_from,
+      [&](std::string_view line, long long end) {
+        std::optional<Day> day = LineDay(days, line);
+        // A line of today or later ends the closed part, visit or not.
+        if (!in_live_part && day && *day >= today) in_live_part = true;
+        if (!in_live_part) cut = end;
+        if (!day || (!needed.Holds(*day) && (in_live_part || *day < keep_from))) return;
+        if (std::optional<VisitLine> visit = ParseVisitLine(line, *day)) CountVisit(in_live_part ? live : closed, *visit);
+      },
+      [&](long long end) {
+        if (!in_live_part) cut = end;
+      });
   std::vector<DayTally> closed_days = FinishTallies(closed);
 
   if ((cut > start || !valid) && platform::DirectoryWritable(platform::DirectoryOf(sources.log_path))) {

@@ -1,7 +1,8 @@
 // The summary of closed days against the plain count: on random logs that
 // grow, are cut, rotated or edited, and with the summary damaged, every
 // figure of the overview and of a page's story is the same with and without
-// the summary, and the same as a reference count of the lines.
+// the summary, and the same as a reference count of the lines (where the
+// visitors of a long period are estimated, within the estimate's bound).
 #include "dashboard/tally_source.h"
 
 #include <gtest/gtest.h>
@@ -47,13 +48,15 @@ struct SummarySite {
   }
 };
 
-// The periods a dashboard is asked for on the day `today`.
+// The periods a dashboard is asked for on the day `today`; the last two are
+// longer than the visitors are counted exactly for.
 std::vector<Period> PeriodsAround(Day today) {
   return {DefaultPeriod(today),
           PeriodOf({today, today}),
           PeriodOf({today - 1, today - 1}),
           PeriodOf({today - 6, today}),
           PeriodOf({today - 61, today - 31}),
+          PeriodOf({today - 40, today}),
           PeriodOf({today - 200, today + 1})};
 }
 
@@ -69,15 +72,19 @@ void ExpectSameEverywhere(SummarySite& site, std::time_t now, const std::string&
     SCOPED_TRACE(period.from + " " + period.to);
     // Twice with the summary: the first run may write it, the second reads it.
     for (int run = 0; run < 2; ++run) {
+      const Overview reference = ReferenceOverview(site.lines, period, kPageRefs);
       Overview overview = BuildOverview(with, period);
-      std::string reference = OverviewJson(ReferenceOverview(site.lines, period, kPageRefs));
-      ASSERT_EQ(OverviewJson(overview), reference);
-      ASSERT_EQ(OverviewJson(BuildOverview(without, period)), reference);
-      ASSERT_EQ(OverviewCsv(overview), OverviewCsv(BuildOverview(without, period)));
+      Overview plain = BuildOverview(without, period);
+      ASSERT_EQ(OverviewJson(overview), OverviewJson(plain));
+      ASSERT_EQ(OverviewCsv(overview), OverviewCsv(plain));
+      AcceptEstimates(overview, reference);
+      ASSERT_EQ(OverviewJson(overview), OverviewJson(reference));
       for (const char* ref : {"home", "caf\xe9", ""}) {
-        std::string story = PageStoryJson(ReferenceStory(site.lines, period, ref, kPageRefs));
-        ASSERT_EQ(PageStoryJson(BuildPageStory(with, period, ref)), story) << ref;
-        ASSERT_EQ(PageStoryJson(BuildPageStory(without, period, ref)), story) << ref;
+        const PageStory story_reference = ReferenceStory(site.lines, period, ref, kPageRefs);
+        PageStory story = BuildPageStory(with, period, ref);
+        ASSERT_EQ(PageStoryJson(story), PageStoryJson(BuildPageStory(without, period, ref))) << ref;
+        AcceptEstimates(story, story_reference);
+        ASSERT_EQ(PageStoryJson(story), PageStoryJson(story_reference)) << ref;
       }
     }
   }

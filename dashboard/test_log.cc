@@ -7,7 +7,10 @@
 #include <map>
 #include <set>
 
+#include <gtest/gtest.h>
+
 #include "dashboard/page_refs.h"
+#include "dashboard/visitor_sketch.h"
 
 namespace dashboard {
 
@@ -155,6 +158,36 @@ Overview ReferenceOverview(const std::vector<std::string>& lines, const Period& 
   });
   overview.previous = TotalsOf(VisitsIn(lines, PreviousPeriod(period)));
   return overview;
+}
+
+namespace {
+
+bool Estimated(const Period& period) { return RangeOf(period).Length() > kExactVisitorDays; }
+
+void AcceptEstimate(int64_t& estimate, int64_t exact) {
+  EXPECT_LE(std::abs(estimate - exact), std::max<int64_t>(2, exact * 6 / 100)) << estimate << " for " << exact;
+  estimate = exact;
+}
+
+}  // namespace
+
+void AcceptEstimates(Overview& overview, const Overview& reference) {
+  if (!Estimated(overview.period)) return;
+  EXPECT_TRUE(overview.totals.visitors_estimated);
+  EXPECT_TRUE(overview.previous.visitors_estimated);
+  overview.totals.visitors_estimated = overview.previous.visitors_estimated = false;
+  AcceptEstimate(overview.totals.visitors, reference.totals.visitors);
+  AcceptEstimate(overview.previous.visitors, reference.previous.visitors);
+  ASSERT_EQ(overview.pages.size(), reference.pages.size());
+  for (size_t i = 0; i < overview.pages.size(); ++i)
+    AcceptEstimate(overview.pages[i].visitors, reference.pages[i].visitors);
+}
+
+void AcceptEstimates(PageStory& story, const PageStory& reference) {
+  if (!Estimated(story.period)) return;
+  EXPECT_TRUE(story.visitors_estimated);
+  story.visitors_estimated = false;
+  AcceptEstimate(story.page.visitors, reference.page.visitors);
 }
 
 PageStory ReferenceStory(const std::vector<std::string>& lines, const Period& period,

@@ -32,6 +32,14 @@ std::string JoinLines(std::mt19937& random, const std::vector<std::string>& line
 
 Overview ReferenceOverview(const std::vector<std::string>& lines, const Period& period,
                            const std::vector<std::string>& page_refs);
+// For a period longer than kExactVisitorDays, whose visitors are estimated:
+// checks that every estimate is marked and within the sketch's bound (6 %,
+// or 2 visitors) of the reference's exact figure, then puts the exact
+// figure in its place, so that everything else can be compared whole.
+// Shorter periods are left as they are.
+void AcceptEstimates(Overview& overview, const Overview& reference);
+void AcceptEstimates(PageStory& story, const PageStory& reference);
+
 PageStory ReferenceStory(const std::vector<std::string>& lines, const Period& period,
                          const std::string& ref, const std::vector<std::string>& page_refs);
 

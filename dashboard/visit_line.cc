@@ -6,13 +6,18 @@ namespace dashboard {
 
 std::optional<VisitLine> ParseVisitLine(std::string_view line) {
   if (line.size() < 14) return std::nullopt;
+  std::optional<Day> day = ParseDateKey(line);
+  if (!day) return std::nullopt;
+  return ParseVisitLine(line, *day);
+}
+
+std::optional<VisitLine> ParseVisitLine(std::string_view line, Day day) {
+  if (line.size() < 14) return std::nullopt;
   for (size_t i = 8; i < 14; ++i)
     if (line[i] < '0' || line[i] > '9') return std::nullopt;
   const int hour = (line[8] - '0') * 10 + (line[9] - '0');
   if (hour > 23) return std::nullopt;
-  std::optional<Day> day = ParseDateKey(line);
-  if (!day) return std::nullopt;
-  VisitLine visit{*day, hour, line.substr(8, 6), {}, {}};
+  VisitLine visit{day, hour, line.substr(8, 6), {}, {}};
   std::string_view remainder = line.size() > 15 ? line.substr(15) : std::string_view();
   size_t semicolon = remainder.find(';');
   if (semicolon == std::string_view::npos) {
@@ -27,8 +32,10 @@ std::optional<VisitLine> ParseVisitLine(std::string_view line) {
 
 std::optional<Day> LineDay(LineDayCache& cache, std::string_view line) {
   if (line.size() < 8) return std::nullopt;
-  if (!cache.filled || std::memcmp(cache.key, line.data(), 8) != 0) {
-    std::memcpy(cache.key, line.data(), 8);
+  uint64_t key;
+  std::memcpy(&key, line.data(), 8);
+  if (!cache.filled || key != cache.key) {
+    cache.key = key;
     cache.day = ParseDateKey(line);
     cache.filled = true;
   }

@@ -9,6 +9,7 @@
 // every visit has a day, an hour and a weekday and the figures add up.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -25,6 +26,9 @@ struct VisitLine {
 };
 
 std::optional<VisitLine> ParseVisitLine(std::string_view line);
+// The same for a line whose first eight characters name `day` (as LineDay
+// found), without reading the date again.
+std::optional<VisitLine> ParseVisitLine(std::string_view line, Day day);
 
 // The day of a line's first eight characters, kept for the next line that
 // begins with the same eight: in a log most lines share their day with the
@@ -32,7 +36,7 @@ std::optional<VisitLine> ParseVisitLine(std::string_view line);
 // cost of one comparison a line. Empty when they name no day; the line may
 // still be no visit (ParseVisitLine says).
 struct LineDayCache {
-  char key[8] = {};
+  uint64_t key = 0;  // the eight characters as they lie in memory
   std::optional<Day> day;
   bool filled = false;
 };
