@@ -11,7 +11,13 @@
 // rename left behind is removed by the next replace.
 //
 // An appended file (the visit log) gets each piece at its end under an
-// exclusive flock, so readers never see a piece half written.
+// exclusive flock, so readers never see a piece half written. A writer may
+// also hold that lock for a while (LockForAppend), so that the file's end
+// stays where it saw it until it has appended its piece.
+//
+// A file written in place (OpenInPlace: the counter's index beside the
+// counter file) takes no lock of its own: only the holder of the lock on
+// the file it belongs to writes it.
 //
 // Neither follows a link at the path, and neither blocks on opening:
 // anything but a regular file there (a link, a FIFO, a device, a folder) is
@@ -44,14 +50,28 @@ bool ReadLocked(const LockedFile& locked, std::string& text);
 
 // Puts text in place of the locked file's content (with its mode). Once
 // the new text is safely on disk, and before it takes the file's place,
-// before_rename runs; when it gives false the replace is dropped. False,
-// with the file unchanged and no temporary file left, on failure or when
-// dropped.
+// before_rename runs with the device, inode and size the file will then have; when it
+// gives false the replace is dropped. False, with the file unchanged and
+// no temporary file left, on failure or when dropped.
 bool ReplaceLocked(const LockedFile& locked, std::string_view text,
-                   const std::function<bool()>& before_rename = [] { return true; });
+                   const std::function<bool(const FileStat& replacement)>& before_rename =
+                       [](const FileStat&) { return true; });
 
 // Appends text to the file at path, creating it when missing, under the
 // exclusive lock. On failure the file is left as it was.
 bool AppendLocked(const std::string& path, std::string_view text);
+
+// Opens path for appending and reading, creating it when missing, and
+// takes the exclusive lock, held until the descriptor closes; fd -1 when
+// it cannot be had within kLockWait.
+Descriptor LockForAppend(const std::string& path);
+
+// Appends text to the file held by LockForAppend. On failure the file is
+// left as it was.
+bool AppendHeld(const Descriptor& file, std::string_view text);
+
+// Opens the regular file at path for reading and writing in place; fd -1
+// when it is missing or anything but a regular file.
+Descriptor OpenInPlace(const std::string& path);
 
 }  // namespace platform
