@@ -1,6 +1,7 @@
 #include "counter/count_files.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 
 #include "counter/count_index.h"
@@ -181,13 +182,36 @@ void WriteIndex(const std::string& path, std::string_view text, const platform::
   if (index && file) platform::ReplaceLocked(*file, *index);
 }
 
+// A visit that waited too long for the counter file's lock: its log line
+// is appended, for the next hit to count, and it shows the page's stored
+// count plus one, read through the index without the lock. A page the
+// index does not show is not logged.
+std::optional<int64_t> CountLater(const std::string& stat_path, const std::string& log_path,
+                                  std::string_view page, std::string_view log_line) {
+  platform::Descriptor counter = platform::OpenInPlace(stat_path);
+  platform::Descriptor index = platform::OpenInPlace(stat_path + kIndexSuffix);
+  std::string bytes;
+  if (counter.fd < 0 || index.fd < 0 || !platform::ReadAt(index.fd, 0, kIndexHeaderSize, bytes))
+    return std::nullopt;
+  const std::optional<IndexHeader> header = ParseIndexHeader(bytes);
+  const std::optional<platform::FileStat> stat = platform::StatOf(counter.fd);
+  if (!header || !stat || !SameFile(header->counter, *stat) || header->counter.size != stat->size)
+    return std::nullopt;
+  const std::optional<Located> found = Locate(index.fd, *header, counter.fd, page);
+  if (!found || !platform::AppendLocked(log_path, log_line)) return std::nullopt;
+  return std::min(found->field.count + 1, kMaxCount);
+}
+
 }  // namespace
 
 std::optional<int64_t> RecordVisit(const std::string& stat_path, const std::string& log_path,
                                    std::string_view page, std::string_view log_line,
                                    const NewPageCheck& may_add) {
   std::optional<platform::LockedFile> file = platform::LockForReplace(stat_path);
-  if (!file) return std::nullopt;
+  if (!file) {
+    if (errno == EWOULDBLOCK) return CountLater(stat_path, log_path, page, log_line);
+    return std::nullopt;
+  }
   platform::Descriptor log = platform::LockForAppend(log_path);
   if (log.fd < 0) return std::nullopt;
   const std::optional<platform::FileStat> counter = platform::StatOf(file->file.fd);

@@ -68,10 +68,13 @@ std::string FormatVisitLine(std::time_t when, std::string_view page, std::string
 // Counts one visit to page: one more in the counter file at stat_path and
 // log_line appended to the visit log at log_path, both created when
 // missing. Gives the new count, or nothing when the visit was not counted:
-// a page refused by may_add, or a file that could not be locked within
-// platform::kLockWait, read or written. Both files are then unchanged,
-// unless the failure came after the log line was written: then the next
-// hit counts it.
+// a page refused by may_add, or a file that could not be locked, read or
+// written. A visit that cannot have the counter file's lock within
+// platform::kLockWait is only logged, for the next hit to count, and gives
+// the stored count plus one; for a page that the index does not show, it
+// gives nothing and is not logged. A visit not counted leaves both files
+// unchanged, unless the failure came after its log line was written: then
+// the next hit counts it.
 std::optional<int64_t> RecordVisit(const std::string& stat_path, const std::string& log_path,
                                    std::string_view page, std::string_view log_line,
                                    const NewPageCheck& may_add);

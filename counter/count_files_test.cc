@@ -179,6 +179,32 @@ TEST(RecordVisit, WaitsForAReaderHoldingASharedLock) {
   }
 }
 
+// A visit that waits out the lock another holds is logged and shows the
+// stored count plus one, and the next visit counts it; a new page then
+// shows nothing and is not logged.
+TEST(RecordVisit, AVisitThatWaitsTooLongIsLoggedAndCountedByTheNext) {
+  TempDir dir;
+  const std::string stat = dir.File("counter.txt"), log = dir.File("counter.log");
+  Write(stat, "about=3\r\nhome=12\r\n");
+  Write(log, "");
+  ASSERT_EQ(Visit(dir, "about"), 4);
+  const std::string logged = ReadFile(log);
+  int holder = ::open(stat.c_str(), O_RDWR);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+  std::optional<int64_t> home, fresh;
+  std::thread waits_for_home([&] { home = Visit(dir, "home"); });
+  std::thread waits_for_news([&] { fresh = Visit(dir, "news"); });
+  waits_for_home.join();
+  waits_for_news.join();
+  ::close(holder);
+  EXPECT_EQ(home, 13);
+  EXPECT_EQ(fresh, std::nullopt);
+  EXPECT_EQ(ReadFile(stat), "about=4\r\nhome=12\r\n");
+  EXPECT_EQ(ReadFile(log), logged + "20020315143005 home;1.2.3.4;\r\n");
+  EXPECT_EQ(Visit(dir, "home"), 14);
+  EXPECT_EQ(ReadFile(stat), "about=4\r\nhome=14\r\n");
+}
+
 // Many counter processes at once lose no visit, and the viewer's locked
 // loads running meanwhile only ever see whole files.
 TEST(AddPageCount, ConcurrentWritersLoseNothingAndReadersSeeWholeFiles) {

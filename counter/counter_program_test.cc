@@ -280,6 +280,35 @@ TEST(CounterProgram, AHitKilledAtAnyMomentLeavesWholeFilesThatNeverGoBack) {
   EXPECT_EQ(left.size(), 4u) << ::testing::PrintToString(left);
 }
 
+// Sixteen visitors at once, 320 visits to a file of 100,000 pages: none
+// waits so long that it is not counted, and each visitor's own answers
+// rise.
+TEST(CounterProgram, ConcurrentVisitsToALargeFileAreAllCounted) {
+  Site site(COUNTER_BIN);
+  std::string pages;
+  for (int i = 0; i < 100000; ++i) pages += "p" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
+  site.Put("counter.txt", pages);
+  site.Put("counter.log", "");
+  constexpr int kVisitors = 16, kVisits = 20;
+  std::vector<std::thread> visitors;
+  std::vector<std::vector<std::string>> shown(kVisitors);
+  for (int v = 0; v < kVisitors; ++v)
+    visitors.emplace_back([&, v] {
+      for (int i = 0; i < kVisits; ++i) shown[v].push_back(Shown(Visit(site, "page=p7").page));
+    });
+  for (std::thread& visitor : visitors) visitor.join();
+  for (const std::vector<std::string>& answers : shown)
+    for (size_t i = 0; i < answers.size(); ++i) {
+      ASSERT_NE(answers[i], "?");
+      if (i > 0) EXPECT_LT(std::stoi(answers[i - 1]), std::stoi(answers[i]));
+    }
+  std::string expected = pages;
+  expected.replace(expected.find("\np7=7\r") + 1, 4, "p7=" + std::to_string(7 + kVisitors * kVisits));
+  EXPECT_EQ(ReadFile(site.Path("counter.txt")), expected);
+  const std::string log = ReadFile(site.Path("counter.log"));
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), kVisitors * kVisits);
+}
+
 TEST(CounterProgram, HostileOptionsStillGiveAWellFormedImage) {
   Site site(COUNTER_BIN);
   auto result = Visit(site, "page=home&face=%22%3E%3Cscript%3E&textcolor=red%22+onload%3D%22x"

@@ -1,6 +1,7 @@
 #include "platform/locked_writer.h"
 
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <dirent.h>
 #include <memory>
@@ -26,7 +27,10 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 Descriptor OpenRegular(const std::string& path, int flags, mode_t mode = kFileMode) {
   Descriptor file(::open(path.c_str(), flags | kOpenFlags, mode));
   struct stat info;
-  if (file.fd >= 0 && (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode))) Close(file);
+  if (file.fd >= 0 && (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+    Close(file);
+    errno = EINVAL;
+  }
   return file;
 }
 
@@ -66,6 +70,7 @@ std::optional<LockedFile> LockForReplace(const std::string& path, unsigned mode)
       return LockedFile{std::move(file), path, mode};
     // Replaced while we waited: lock the new one.
   }
+  errno = EWOULDBLOCK;
   return std::nullopt;
 }
 

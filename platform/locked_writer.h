@@ -40,7 +40,8 @@ struct LockedFile {
 };
 
 // Opens path for a replace, creating it empty when missing, and takes the
-// exclusive lock; nothing when it cannot be had within kLockWait. mode is
+// exclusive lock; nothing when it cannot be had, and then errno is
+// EWOULDBLOCK when it was not had within kLockWait. mode is
 // the permission bits of the file as created and as replaced: rw-r--r--
 // for data that readers share, rw------- for a secret.
 std::optional<LockedFile> LockForReplace(const std::string& path, unsigned mode = 0644);
