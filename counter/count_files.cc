@@ -7,6 +7,7 @@
 #include "counter/count_index.h"
 #include "platform/clock.h"
 #include "platform/descriptor.h"
+#include "platform/file_lock.h"
 #include "platform/failure.h"
 #include "platform/text_file.h"
 #include "platform/locked_writer.h"
@@ -64,21 +65,6 @@ std::optional<std::string> CountedText(std::string_view text, std::string_view p
     out.append(page).append("=1\r\n");
   }
   return out;
-}
-
-std::optional<int64_t> StoredPageCount(const std::string& path, std::string_view page) {
-  if (!platform::FileExists(path)) return 0;
-  std::optional<int64_t> count;
-  try {
-    platform::ForEachLine(path, [&](std::string_view line) {
-      size_t equals = line.find('=');
-      if (!count && equals != std::string_view::npos && line.substr(0, equals) == page)
-        count = StoredCount(line.substr(equals + 1));
-    });
-  } catch (const platform::Failure&) {
-    return std::nullopt;
-  }
-  return count.value_or(0);
 }
 
 std::string FormatVisitLine(std::time_t when, std::string_view page, std::string_view address) {
@@ -173,6 +159,19 @@ std::optional<Located> Locate(int index_fd, const IndexHeader& header, int count
   return std::nullopt;
 }
 
+// The page's line through the index, when the index was made for the
+// counter file as it is.
+std::optional<Located> LocateThroughIndex(int counter_fd, int index_fd, std::string_view page) {
+  std::string bytes;
+  if (counter_fd < 0 || index_fd < 0 || !platform::ReadAt(index_fd, 0, kIndexHeaderSize, bytes))
+    return std::nullopt;
+  const std::optional<IndexHeader> header = ParseIndexHeader(bytes);
+  const std::optional<platform::FileStat> stat = platform::StatOf(counter_fd);
+  if (!header || !stat || !SameFile(header->counter, *stat) || header->counter.size != stat->size)
+    return std::nullopt;
+  return Locate(index_fd, *header, counter_fd, page);
+}
+
 // Puts a new index for the counter file text in place; a failure leaves
 // the old one, which the next hit finds stale.
 void WriteIndex(const std::string& path, std::string_view text, const platform::FileStat& counter,
@@ -190,19 +189,35 @@ std::optional<int64_t> CountLater(const std::string& stat_path, const std::strin
                                   std::string_view page, std::string_view log_line) {
   platform::Descriptor counter = platform::OpenInPlace(stat_path);
   platform::Descriptor index = platform::OpenInPlace(stat_path + kIndexSuffix);
-  std::string bytes;
-  if (counter.fd < 0 || index.fd < 0 || !platform::ReadAt(index.fd, 0, kIndexHeaderSize, bytes))
-    return std::nullopt;
-  const std::optional<IndexHeader> header = ParseIndexHeader(bytes);
-  const std::optional<platform::FileStat> stat = platform::StatOf(counter.fd);
-  if (!header || !stat || !SameFile(header->counter, *stat) || header->counter.size != stat->size)
-    return std::nullopt;
-  const std::optional<Located> found = Locate(index.fd, *header, counter.fd, page);
+  const std::optional<Located> found = LocateThroughIndex(counter.fd, index.fd, page);
   if (!found || !platform::AppendLocked(log_path, log_line)) return std::nullopt;
   return std::min(found->field.count + 1, kMaxCount);
 }
 
 }  // namespace
+
+std::optional<int64_t> StoredPageCount(const std::string& path, std::string_view page) {
+  if (!platform::FileExists(path)) return 0;
+  // Through the index, under the shared lock, when it knows the line.
+  {
+    platform::Descriptor counter = platform::OpenInPlace(path);
+    platform::Descriptor index = platform::OpenInPlace(path + kIndexSuffix);
+    if (counter.fd >= 0 && platform::LockWithinWait(counter.fd, platform::LockKind::kShared))
+      if (std::optional<Located> found = LocateThroughIndex(counter.fd, index.fd, page))
+        return found->field.count;
+  }
+  std::optional<int64_t> count;
+  try {
+    platform::ForEachLine(path, [&](std::string_view line) {
+      size_t equals = line.find('=');
+      if (!count && equals != std::string_view::npos && line.substr(0, equals) == page)
+        count = StoredCount(line.substr(equals + 1));
+    });
+  } catch (const platform::Failure&) {
+    return std::nullopt;
+  }
+  return count.value_or(0);
+}
 
 std::optional<int64_t> RecordVisit(const std::string& stat_path, const std::string& log_path,
                                    std::string_view page, std::string_view log_line,

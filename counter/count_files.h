@@ -54,8 +54,8 @@ std::optional<std::string> CountedText(std::string_view text, std::string_view p
                                        const NewPageCheck& may_add, int64_t& new_count);
 
 // The count that the counter file at path holds for page, read under a
-// shared lock: 0 for a page without a line or a missing file; nothing when
-// the file cannot be read.
+// shared lock (through the index when it knows the line): 0 for a page
+// without a line or a missing file; nothing when the file cannot be read.
 std::optional<int64_t> StoredPageCount(const std::string& path, std::string_view page);
 
 // The counter file's text with one more visit for each whole visit line in

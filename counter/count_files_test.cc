@@ -179,6 +179,32 @@ TEST(RecordVisit, WaitsForAReaderHoldingASharedLock) {
   }
 }
 
+// The stored count is the same through the index, without it, and from a
+// file the index no longer matches.
+TEST(StoredPageCount, ReadsTheSameWithAndWithoutTheIndex) {
+  TempDir dir;
+  const std::string stat = dir.File("counter.txt");
+  EXPECT_EQ(StoredPageCount(stat, "home"), 0);
+  Write(stat, "about=3\r\nhome=12\r\nodd= 5\r\n");
+  Write(dir.File("counter.log"), "");
+  ASSERT_EQ(Visit(dir, "home"), 13);
+  const std::map<std::string, std::optional<int64_t>> expected = {
+      {"home", 13}, {"about", 3}, {"odd", 5}, {"news", 0}};
+  for (const char* state : {"index", "no index", "edited"}) {
+    if (state == std::string("no index")) fs::remove(stat + kIndexSuffix);
+    if (state == std::string("edited")) {
+      ASSERT_EQ(Visit(dir, "about"), 4);
+      std::string text = ReadFile(stat);
+      Write(stat, text.replace(text.find("home=13"), 7, "home=99"));
+      std::ofstream(stat, std::ios::app) << "news=0\r\n";
+    }
+    for (const auto& [page, count] : expected) {
+      const int64_t more = state == std::string("edited") ? (page == "about") + 86 * (page == "home") : 0;
+      EXPECT_EQ(StoredPageCount(stat, page), *count + more) << state << " " << page;
+    }
+  }
+}
+
 // A visit that waits out the lock another holds is logged and shows the
 // stored count plus one, and the next visit counts it; a new page then
 // shows nothing and is not logged.
