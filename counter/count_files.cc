@@ -227,10 +227,12 @@ std::optional<int64_t> RecordVisit(const std::string& stat_path, const std::stri
     if (errno == EWOULDBLOCK) return CountLater(stat_path, log_path, page, log_line);
     return std::nullopt;
   }
-  platform::Descriptor log = platform::LockForAppend(log_path);
-  if (log.fd < 0) return std::nullopt;
+  // A missing log is made only for a visit that is counted.
+  platform::Descriptor log = platform::LockForAppend(log_path, false);
+  if (log.fd < 0 && errno != ENOENT) return std::nullopt;
   const std::optional<platform::FileStat> counter = platform::StatOf(file->file.fd);
-  const std::optional<platform::FileStat> log_file = platform::StatOf(log.fd);
+  const std::optional<platform::FileStat> log_file =
+      log.fd < 0 ? platform::FileStat{} : platform::StatOf(log.fd);
   if (!counter || !log_file) return std::nullopt;
   const std::string index_path = stat_path + kIndexSuffix;
   platform::Descriptor index = platform::OpenInPlace(index_path);
@@ -240,6 +242,12 @@ std::optional<int64_t> RecordVisit(const std::string& stat_path, const std::stri
     header = ParseIndexHeader(bytes);
   const uint64_t counted = CountedUpTo(header, file->file.fd, *counter, *log_file);
   LogProgress progress{log_file->device, log_file->inode, counted, log_file->size + log_line.size()};
+  auto take_log = [&] {
+    if (log.fd < 0) log = platform::LockForAppend(log_path);
+    std::optional<platform::FileStat> made = log.fd < 0 ? std::nullopt : platform::StatOf(log.fd);
+    if (made) progress.log_device = made->device, progress.log_inode = made->inode;
+    return made.has_value();
+  };
 
   // The count changed in place, when the index knows the line and the
   // count keeps its number of digits: the log line first, then the record
@@ -250,7 +258,7 @@ std::optional<int64_t> RecordVisit(const std::string& stat_path, const std::stri
       const int64_t count = std::min(found->field.count + 1, kMaxCount);
       const std::string digits = std::to_string(count);
       if (digits.size() == found->field.digits) {
-        if (!platform::AppendHeld(log, log_line)) return std::nullopt;
+        if (!take_log() || !platform::AppendHeld(log, log_line)) return std::nullopt;
         progress.proof = LogProgress::Proof::kDigits;
         progress.at = found->line + found->field.digits_at;
         progress.value = static_cast<uint64_t>(count);
@@ -276,6 +284,7 @@ std::optional<int64_t> RecordVisit(const std::string& stat_path, const std::stri
   std::optional<std::string> counted_text = CountedText(WithLoggedVisits(text, missed), page, may_add, count);
   if (!counted_text) return std::nullopt;
   if (!platform::ReplaceLocked(*file, *counted_text, [&](const platform::FileStat& replacement) {
+        if (!take_log()) return false;
         progress.proof = LogProgress::Proof::kReplacement;
         progress.at = replacement.inode;
         progress.value = replacement.device;

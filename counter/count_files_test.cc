@@ -151,6 +151,10 @@ TEST(RecordVisit, AVisitEitherFileRefusesChangesNeither) {
   EXPECT_EQ(ReadFile(stat), "home=1\r\n");
   EXPECT_EQ(ReadFile(log), "");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 3);
+  // Nor is a missing log made for a visit that is refused.
+  fs::remove(log);
+  EXPECT_EQ(RecordVisit(stat, log, "new", "x\r\n", refuse), std::nullopt);
+  EXPECT_FALSE(fs::exists(log));
 }
 
 // A reader's shared lock holds a writer back, for the counter file and the

@@ -95,8 +95,8 @@ bool AppendLocked(const std::string& path, std::string_view text) {
   return log.fd >= 0 && AppendHeld(log, text);
 }
 
-Descriptor LockForAppend(const std::string& path) {
-  Descriptor log = OpenRegular(path, O_RDWR | O_APPEND | O_CREAT);
+Descriptor LockForAppend(const std::string& path, bool create) {
+  Descriptor log = OpenRegular(path, O_RDWR | O_APPEND | (create ? O_CREAT : 0));
   if (log.fd >= 0 && !LockWithinWait(log.fd, LockKind::kExclusive)) Close(log);
   return log;
 }

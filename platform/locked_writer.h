@@ -62,10 +62,11 @@ bool ReplaceLocked(const LockedFile& locked, std::string_view text,
 // exclusive lock. On failure the file is left as it was.
 bool AppendLocked(const std::string& path, std::string_view text);
 
-// Opens path for appending and reading, creating it when missing, and
-// takes the exclusive lock, held until the descriptor closes; fd -1 when
-// it cannot be had within kLockWait.
-Descriptor LockForAppend(const std::string& path);
+// Opens path for appending and reading, creating it when missing if
+// create is set, and takes the exclusive lock, held until the descriptor
+// closes; fd -1 when it cannot be had, with errno ENOENT for a missing
+// file and EWOULDBLOCK when the wait ran out.
+Descriptor LockForAppend(const std::string& path, bool create = true);
 
 // Appends text to the file held by LockForAppend. On failure the file is
 // left as it was.
