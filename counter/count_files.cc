@@ -86,8 +86,10 @@ std::string WithLoggedVisits(std::string_view text, std::string_view log_text) {
     std::string_view line = log_text.substr(pos, end + 1 - pos);
     pos = end + 1;
     size_t blank = line.find(' '), semicolon = line.find(';');
-    if (blank == 14 && semicolon != std::string_view::npos && semicolon > blank)
-      out = *CountedText(out, line.substr(blank + 1, semicolon - blank - 1), any, ignored);
+    if (blank != 14 || semicolon == std::string_view::npos || semicolon < blank + 2) continue;
+    const std::string_view page = line.substr(blank + 1, semicolon - blank - 1);
+    // A line the counter would not have written names no page to count.
+    if (page.find('=') == std::string_view::npos) out = *CountedText(out, page, any, ignored);
   }
   return out;
 }

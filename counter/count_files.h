@@ -59,7 +59,8 @@ std::optional<std::string> CountedText(std::string_view text, std::string_view p
 std::optional<int64_t> StoredPageCount(const std::string& path, std::string_view page);
 
 // The counter file's text with one more visit for each whole visit line in
-// log_text (a page that has no line gets one).
+// log_text (a page that has no line gets one); a line cut short, or one
+// whose page reference is empty or holds "=", is skipped.
 std::string WithLoggedVisits(std::string_view text, std::string_view log_text);
 
 // One visit line, CR LF included.

@@ -108,6 +108,19 @@ TEST(CountedText, EveryTruncationStillCounts) {
   }
 }
 
+TEST(WithLoggedVisits, CountsEachWholeVisitLine) {
+  const std::string log =
+      "20020315143005 home;1.2.3.4;\r\n"
+      "20020315143006 news;1.2.3.4;\r\n"
+      "20020315143007 ;1.2.3.4;\r\n"         // no page
+      "20020315143008 a=b;1.2.3.4;\r\n"      // not a page the counter writes
+      "junk\r\n"
+      "20020315143009 home;1.2.3.4;\r\n"
+      "20020315143010 home;1.2";               // cut short
+  EXPECT_EQ(WithLoggedVisits("about=3\r\nhome=12\r\n", log), "about=3\r\nhome=14\r\nnews=1\r\n");
+  EXPECT_EQ(WithLoggedVisits("home=12\r\n", ""), "home=12\r\n");
+}
+
 TEST(FormatVisitLine, StampsLocalTimeAndKeepsTheLineWhole) {
   ::setenv("TZ", "UTC", 1);
   ::tzset();

@@ -75,8 +75,8 @@ std::optional<IndexHeader> ParseIndexHeader(std::string_view bytes);
 // The record's bytes, written at kProgressOffset.
 std::string EncodeProgress(const LogProgress& progress);
 
-// Slot i's hash and line offset, from its kSlotSize bytes; offset is
-// nothing for an empty slot.
+// A slot's page hash and line offset, from its kSlotSize bytes; hash 0
+// for an empty slot.
 struct Slot {
   uint64_t hash = 0;
   uint64_t offset = 0;
