@@ -1,9 +1,13 @@
 #include "counter/count_files.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 
+#include "counter/count_index.h"
 #include "platform/clock.h"
+#include "platform/descriptor.h"
+#include "platform/file_lock.h"
 #include "platform/failure.h"
 #include "platform/text_file.h"
 #include "platform/locked_writer.h"
@@ -63,8 +67,147 @@ std::optional<std::string> CountedText(std::string_view text, std::string_view p
   return out;
 }
 
+std::string FormatVisitLine(std::time_t when, std::string_view page, std::string_view address) {
+  std::string line = platform::TimeStamp(when);
+  line.append(" ").append(page).append(";");
+  for (char c : address)
+    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) line += c;  // keeps the line whole
+  return line + ";\r\n";
+}
+
+std::string WithLoggedVisits(std::string_view text, std::string_view log_text) {
+  std::string out(text);
+  int64_t ignored = 0;
+  const NewPageCheck any = [](size_t) { return true; };
+  size_t pos = 0;
+  while (pos < log_text.size()) {
+    size_t end = log_text.find('\n', pos);
+    if (end == std::string_view::npos) break;  // a line cut short was never a visit
+    std::string_view line = log_text.substr(pos, end + 1 - pos);
+    pos = end + 1;
+    size_t blank = line.find(' '), semicolon = line.find(';');
+    if (blank != 14 || semicolon == std::string_view::npos || semicolon < blank + 2) continue;
+    const std::string_view page = line.substr(blank + 1, semicolon - blank - 1);
+    // A line the counter would not have written names no page to count.
+    if (page.find('=') == std::string_view::npos) out = *CountedText(out, page, any, ignored);
+  }
+  return out;
+}
+
+namespace {
+
+bool SameFile(const platform::FileStat& a, const platform::FileStat& b) {
+  return a.device == b.device && a.inode == b.inode;
+}
+
+// How far into the visit log the counter file holds the visits, by the
+// index's progress record; all of it when there is no record to trust.
+uint64_t CountedUpTo(const std::optional<IndexHeader>& header, int counter_fd,
+                     const platform::FileStat& counter, const platform::FileStat& log) {
+  if (!header || !header->progress) return log.size;
+  const LogProgress& progress = *header->progress;
+  if (progress.log_device != log.device || progress.log_inode != log.inode) return log.size;
+  bool applied = false;
+  if (progress.proof == LogProgress::Proof::kReplacement) {
+    applied = counter.device == progress.value && counter.inode == progress.at;
+  } else if (!SameFile(header->counter, counter)) {
+    return log.size;  // a counter file the index was not made for
+  } else if (progress.proof == LogProgress::Proof::kDigits) {
+    const std::string digits = std::to_string(progress.value);
+    std::string found;
+    applied = platform::ReadAt(counter_fd, progress.at, digits.size(), found) && found == digits;
+  } else {
+    applied = true;
+  }
+  return std::min(applied ? progress.pending : progress.counted, log.size);
+}
+
+struct Located {
+  uint64_t line = 0;
+  CountField field;
+};
+
+// The page's line through the index; nothing when the index does not lead
+// to a line the counter can change in place.
+std::optional<Located> Locate(int index_fd, const IndexHeader& header, int counter_fd, std::string_view page) {
+  const uint64_t hash = PageHash(page), mask = header.slots - 1;
+  const std::string prefix = std::string(page) + "=";
+  std::string chunk, line;
+  uint64_t i = hash & mask;
+  for (uint64_t probed = 0; probed < header.slots;) {
+    const uint64_t n = std::min<uint64_t>(8, header.slots - i);
+    if (!platform::ReadAt(index_fd, kIndexHeaderSize + i * kSlotSize, n * kSlotSize, chunk) ||
+        chunk.size() != n * kSlotSize)
+      return std::nullopt;
+    for (uint64_t k = 0; k < n; ++k, ++probed) {
+      const Slot slot = DecodeSlot(std::string_view(chunk).substr(k * kSlotSize, kSlotSize));
+      if (slot.hash == 0) return std::nullopt;
+      if (slot.hash != hash) continue;
+      const uint64_t from = slot.offset == 0 ? 0 : slot.offset - 1;  // with the end of the line before
+      if (!platform::ReadAt(counter_fd, from, page.size() + 14, line)) return std::nullopt;
+      std::string_view start = line;
+      if (slot.offset > 0) {
+        if (start.empty() || start[0] != '\n') continue;
+        start.remove_prefix(1);
+      }
+      if (start.substr(0, prefix.size()) != prefix) continue;
+      // The page's first line decides, as in a rewrite.
+      std::optional<CountField> field = ReadCountField(start, page);
+      if (!field) return std::nullopt;
+      return Located{slot.offset, *field};
+    }
+    i = (i + n) & mask;
+  }
+  return std::nullopt;
+}
+
+// The page's line through the index, when the index was made for the
+// counter file as it is.
+std::optional<Located> LocateThroughIndex(int counter_fd, int index_fd, std::string_view page) {
+  std::string bytes;
+  if (counter_fd < 0 || index_fd < 0 || !platform::ReadAt(index_fd, 0, kIndexHeaderSize, bytes))
+    return std::nullopt;
+  const std::optional<IndexHeader> header = ParseIndexHeader(bytes);
+  const std::optional<platform::FileStat> stat = platform::StatOf(counter_fd);
+  if (!header || !stat || !SameFile(header->counter, *stat) || header->counter.size != stat->size)
+    return std::nullopt;
+  return Locate(index_fd, *header, counter_fd, page);
+}
+
+// Puts a new index for the counter file text in place; a failure leaves
+// the old one, which the next hit finds stale.
+void WriteIndex(const std::string& path, std::string_view text, const platform::FileStat& counter,
+                const LogProgress& progress) {
+  std::optional<std::string> index = BuildIndex(text, counter, progress);
+  std::optional<platform::LockedFile> file = platform::LockForReplace(path);
+  if (index && file) platform::ReplaceLocked(*file, *index);
+}
+
+// A visit that waited too long for the counter file's lock: its log line
+// is appended, for the next hit to count, and it shows the page's stored
+// count plus one, read through the index without the lock. A page the
+// index does not show is not logged.
+std::optional<int64_t> CountLater(const std::string& stat_path, const std::string& log_path,
+                                  std::string_view page, std::string_view log_line) {
+  platform::Descriptor counter = platform::OpenInPlace(stat_path);
+  platform::Descriptor index = platform::OpenInPlace(stat_path + kIndexSuffix);
+  const std::optional<Located> found = LocateThroughIndex(counter.fd, index.fd, page);
+  if (!found || !platform::AppendLocked(log_path, log_line)) return std::nullopt;
+  return std::min(found->field.count + 1, kMaxCount);
+}
+
+}  // namespace
+
 std::optional<int64_t> StoredPageCount(const std::string& path, std::string_view page) {
   if (!platform::FileExists(path)) return 0;
+  // Through the index, under the shared lock, when it knows the line.
+  {
+    platform::Descriptor counter = platform::OpenInPlace(path);
+    platform::Descriptor index = platform::OpenInPlace(path + kIndexSuffix);
+    if (counter.fd >= 0 && platform::LockWithinWait(counter.fd, platform::LockKind::kShared))
+      if (std::optional<Located> found = LocateThroughIndex(counter.fd, index.fd, page))
+        return found->field.count;
+  }
   std::optional<int64_t> count;
   try {
     platform::ForEachLine(path, [&](std::string_view line) {
@@ -78,26 +221,78 @@ std::optional<int64_t> StoredPageCount(const std::string& path, std::string_view
   return count.value_or(0);
 }
 
-std::string FormatVisitLine(std::time_t when, std::string_view page, std::string_view address) {
-  std::string line = platform::TimeStamp(when);
-  line.append(" ").append(page).append(";");
-  for (char c : address)
-    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) line += c;  // keeps the line whole
-  return line + ";\r\n";
-}
-
 std::optional<int64_t> RecordVisit(const std::string& stat_path, const std::string& log_path,
                                    std::string_view page, std::string_view log_line,
                                    const NewPageCheck& may_add) {
   std::optional<platform::LockedFile> file = platform::LockForReplace(stat_path);
-  if (!file) return std::nullopt;
-  std::string text;
+  if (!file) {
+    if (errno == EWOULDBLOCK) return CountLater(stat_path, log_path, page, log_line);
+    return std::nullopt;
+  }
+  // A missing log is made only for a visit that is counted.
+  platform::Descriptor log = platform::LockForAppend(log_path, false);
+  if (log.fd < 0 && errno != ENOENT) return std::nullopt;
+  const std::optional<platform::FileStat> counter = platform::StatOf(file->file.fd);
+  const std::optional<platform::FileStat> log_file =
+      log.fd < 0 ? platform::FileStat{} : platform::StatOf(log.fd);
+  if (!counter || !log_file) return std::nullopt;
+  const std::string index_path = stat_path + kIndexSuffix;
+  platform::Descriptor index = platform::OpenInPlace(index_path);
+  std::optional<IndexHeader> header;
+  std::string bytes;
+  if (index.fd >= 0 && platform::ReadAt(index.fd, 0, kIndexHeaderSize, bytes))
+    header = ParseIndexHeader(bytes);
+  const uint64_t counted = CountedUpTo(header, file->file.fd, *counter, *log_file);
+  LogProgress progress{log_file->device, log_file->inode, counted, log_file->size + log_line.size()};
+  auto take_log = [&] {
+    if (log.fd < 0) log = platform::LockForAppend(log_path);
+    std::optional<platform::FileStat> made = log.fd < 0 ? std::nullopt : platform::StatOf(log.fd);
+    if (made) progress.log_device = made->device, progress.log_inode = made->inode;
+    return made.has_value();
+  };
+
+  // The count changed in place, when the index knows the line and the
+  // count keeps its number of digits: the log line first, then the record
+  // that says where the count goes, then the digits.
+  if (header && SameFile(header->counter, *counter) && header->counter.size == counter->size &&
+      counted == log_file->size) {
+    if (std::optional<Located> found = Locate(index.fd, *header, file->file.fd, page)) {
+      const int64_t count = std::min(found->field.count + 1, kMaxCount);
+      const std::string digits = std::to_string(count);
+      if (digits.size() == found->field.digits) {
+        if (!take_log() || !platform::AppendHeld(log, log_line)) return std::nullopt;
+        progress.proof = LogProgress::Proof::kDigits;
+        progress.at = found->line + found->field.digits_at;
+        progress.value = static_cast<uint64_t>(count);
+        // Past this point a failure leaves the visit in the log only, and
+        // the next hit counts it.
+        if (!platform::WriteAt(index.fd, kProgressOffset, EncodeProgress(progress)) ||
+            !platform::WriteAt(file->file.fd, progress.at, digits))
+          return std::nullopt;
+        return count;
+      }
+    }
+  }
+
+  // Otherwise the whole file is rewritten, with the visits the log holds
+  // past what it counted: the new file is synced beside the old one, the
+  // new index that tells whether it took the place of the old is put in
+  // place, the log line appended, and the new file renamed over the old.
+  std::string text, missed;
   if (!platform::ReadLocked(*file, text)) return std::nullopt;
+  if (counted < log_file->size && !platform::ReadAt(log.fd, counted, log_file->size - counted, missed))
+    return std::nullopt;
   int64_t count = 0;
-  std::optional<std::string> counted = CountedText(text, page, may_add, count);
-  if (!counted) return std::nullopt;
-  if (!platform::ReplaceLocked(*file, *counted,
-                               [&] { return platform::AppendLocked(log_path, log_line); }))
+  std::optional<std::string> counted_text = CountedText(WithLoggedVisits(text, missed), page, may_add, count);
+  if (!counted_text) return std::nullopt;
+  if (!platform::ReplaceLocked(*file, *counted_text, [&](const platform::FileStat& replacement) {
+        if (!take_log()) return false;
+        progress.proof = LogProgress::Proof::kReplacement;
+        progress.at = replacement.inode;
+        progress.value = replacement.device;
+        WriteIndex(index_path, *counted_text, replacement, progress);
+        return platform::AppendHeld(log, log_line);
+      }))
     return std::nullopt;
   return count;
 }

@@ -1,27 +1,32 @@
 // The counter file and the visit log, as the counter writes them.
 //
 // Counter file: one line "reference=count" per page, CR LF ends each line.
-// A visit rewrites the whole file through platform's locked writer: the new
-// text goes to a temporary file beside it, which is then renamed over the
-// old one, so a reader sees either the old or the new file, never half of
-// one; a reader holding a shared flock keeps a writer waiting, and is kept
-// waiting by one.
+// A reader holding a shared flock on it keeps the counter waiting, and is
+// kept waiting by it; either way the reader sees whole lines and counts.
 //
 // Visit log: one line per visit, appended under an exclusive flock:
 // "yyyymmddhhmmss" in local time, one blank, the page reference, ";", the
 // visitor address, ";", CR LF. The oldest visit stays on the first line.
 //
-// A visit is counted only when both files take it, in this order, all
-// under the counter file's lock: the new counter file is written and synced
-// beside the old one, the log line is appended, and then the new file is
-// renamed into place. A log line that cannot be written drops the new
-// counter file, so the visit is not counted. A crash between the append and
-// the rename leaves the log one line ahead of the counts for each visit it
-// cut short; the counts are never ahead of the log, and neither file is
-// ever half written. The new counter file is synced before the rename; the
-// log is not synced on each hit, so after a power failure (rather than a
-// crash of the program) what the file system kept of the log's last lines
-// decides.
+// The log is the record. A hit holds the counter file's lock and the log's
+// for its whole length, and with the index beside the counter file
+// (count_index.h) it touches only its page's line: it appends its log
+// line, notes in the index how far the log is then counted, and writes the
+// count's new digits over the old ones. Only a new page, a count that
+// gains a digit, a file in another form or an index that is missing or
+// stale makes it rewrite the whole file: the new text goes to a temporary
+// file, synced, a new index for it is put in place, the log line is
+// appended, and the temporary file is renamed over the old one, so a
+// reader sees either the old or the new file, never half of one.
+//
+// A hit killed at any point leaves its visit either counted or in the log
+// past what the index says is counted; the next hit counts such visits
+// again into the file, so the files agree after it and no count goes back.
+// A log line that cannot be written leaves both files unchanged. Nothing is
+// synced on a hit that changes a count in place: after a power failure
+// (rather than a crash of the program) the last counts and log lines are
+// what the file system kept of them. An index deleted while the program
+// was killed mid-hit loses that hit's count, not its log line.
 #pragma once
 
 #include <cstdint>
@@ -49,9 +54,14 @@ std::optional<std::string> CountedText(std::string_view text, std::string_view p
                                        const NewPageCheck& may_add, int64_t& new_count);
 
 // The count that the counter file at path holds for page, read under a
-// shared lock: 0 for a page without a line or a missing file; nothing when
-// the file cannot be read.
+// shared lock (through the index when it knows the line): 0 for a page
+// without a line or a missing file; nothing when the file cannot be read.
 std::optional<int64_t> StoredPageCount(const std::string& path, std::string_view page);
+
+// The counter file's text with one more visit for each whole visit line in
+// log_text (a page that has no line gets one); a line cut short, or one
+// whose page reference is empty or holds "=", is skipped.
+std::string WithLoggedVisits(std::string_view text, std::string_view log_text);
 
 // One visit line, CR LF included.
 std::string FormatVisitLine(std::time_t when, std::string_view page, std::string_view address);
@@ -59,8 +69,13 @@ std::string FormatVisitLine(std::time_t when, std::string_view page, std::string
 // Counts one visit to page: one more in the counter file at stat_path and
 // log_line appended to the visit log at log_path, both created when
 // missing. Gives the new count, or nothing when the visit was not counted:
-// a page refused by may_add, or a file that could not be locked within
-// platform::kLockWait, read or written. Both files are then unchanged.
+// a page refused by may_add, or a file that could not be locked, read or
+// written. A visit that cannot have the counter file's lock within
+// platform::kLockWait is only logged, for the next hit to count, and gives
+// the stored count plus one; for a page that the index does not show, it
+// gives nothing and is not logged. A visit not counted leaves both files
+// unchanged, unless the failure came after its log line was written: then
+// the next hit counts it.
 std::optional<int64_t> RecordVisit(const std::string& stat_path, const std::string& log_path,
                                    std::string_view page, std::string_view log_line,
                                    const NewPageCheck& may_add);

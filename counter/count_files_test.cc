@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <map>
+#include <random>
+#include <signal.h>
+#include <sys/ptrace.h>
 #include <fstream>
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -13,6 +17,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "counter/count_index.h"
 #include "platform/text_file.h"
 #include "tests/support/cgi_site.h"
 
@@ -103,6 +108,19 @@ TEST(CountedText, EveryTruncationStillCounts) {
   }
 }
 
+TEST(WithLoggedVisits, CountsEachWholeVisitLine) {
+  const std::string log =
+      "20020315143005 home;1.2.3.4;\r\n"
+      "20020315143006 news;1.2.3.4;\r\n"
+      "20020315143007 ;1.2.3.4;\r\n"         // no page
+      "20020315143008 a=b;1.2.3.4;\r\n"      // not a page the counter writes
+      "junk\r\n"
+      "20020315143009 home;1.2.3.4;\r\n"
+      "20020315143010 home;1.2";               // cut short
+  EXPECT_EQ(WithLoggedVisits("about=3\r\nhome=12\r\n", log), "about=3\r\nhome=14\r\nnews=1\r\n");
+  EXPECT_EQ(WithLoggedVisits("home=12\r\n", ""), "home=12\r\n");
+}
+
 TEST(FormatVisitLine, StampsLocalTimeAndKeepsTheLineWhole) {
   ::setenv("TZ", "UTC", 1);
   ::tzset();
@@ -126,7 +144,8 @@ TEST(RecordVisit, CreatesThenCountsAndLeavesNoTemporaryFile) {
   EXPECT_EQ(ReadFile(dir.File("counter.log")),
             "20020315143005 home;1.2.3.4;\r\n20020315143005 news;1.2.3.4;\r\n"
             "20020315143005 home;1.2.3.4;\r\n");
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 2);
+  // The two files and the index beside the counter file.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 3);
 }
 
 // A visit that either file cannot take changes neither: the count never
@@ -145,6 +164,10 @@ TEST(RecordVisit, AVisitEitherFileRefusesChangesNeither) {
   EXPECT_EQ(ReadFile(stat), "home=1\r\n");
   EXPECT_EQ(ReadFile(log), "");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 3);
+  // Nor is a missing log made for a visit that is refused.
+  fs::remove(log);
+  EXPECT_EQ(RecordVisit(stat, log, "new", "x\r\n", refuse), std::nullopt);
+  EXPECT_FALSE(fs::exists(log));
 }
 
 // A reader's shared lock holds a writer back, for the counter file and the
@@ -171,6 +194,58 @@ TEST(RecordVisit, WaitsForAReaderHoldingASharedLock) {
     EXPECT_EQ(ReadFile(dir.File("counter.txt")), "home=2\r\n");
     EXPECT_EQ(ReadFile(dir.File("counter.log")), "20020315143005 home;1.2.3.4;\r\n");
   }
+}
+
+// The stored count is the same through the index, without it, and from a
+// file the index no longer matches.
+TEST(StoredPageCount, ReadsTheSameWithAndWithoutTheIndex) {
+  TempDir dir;
+  const std::string stat = dir.File("counter.txt");
+  EXPECT_EQ(StoredPageCount(stat, "home"), 0);
+  Write(stat, "about=3\r\nhome=12\r\nodd= 5\r\n");
+  Write(dir.File("counter.log"), "");
+  ASSERT_EQ(Visit(dir, "home"), 13);
+  const std::map<std::string, std::optional<int64_t>> expected = {
+      {"home", 13}, {"about", 3}, {"odd", 5}, {"news", 0}};
+  for (const char* state : {"index", "no index", "edited"}) {
+    if (state == std::string("no index")) fs::remove(stat + kIndexSuffix);
+    if (state == std::string("edited")) {
+      ASSERT_EQ(Visit(dir, "about"), 4);
+      std::string text = ReadFile(stat);
+      Write(stat, text.replace(text.find("home=13"), 7, "home=99"));
+      std::ofstream(stat, std::ios::app) << "news=0\r\n";
+    }
+    for (const auto& [page, count] : expected) {
+      const int64_t more = state == std::string("edited") ? (page == "about") + 86 * (page == "home") : 0;
+      EXPECT_EQ(StoredPageCount(stat, page), *count + more) << state << " " << page;
+    }
+  }
+}
+
+// A visit that waits out the lock another holds is logged and shows the
+// stored count plus one, and the next visit counts it; a new page then
+// shows nothing and is not logged.
+TEST(RecordVisit, AVisitThatWaitsTooLongIsLoggedAndCountedByTheNext) {
+  TempDir dir;
+  const std::string stat = dir.File("counter.txt"), log = dir.File("counter.log");
+  Write(stat, "about=3\r\nhome=12\r\n");
+  Write(log, "");
+  ASSERT_EQ(Visit(dir, "about"), 4);
+  const std::string logged = ReadFile(log);
+  int holder = ::open(stat.c_str(), O_RDWR);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+  std::optional<int64_t> home, fresh;
+  std::thread waits_for_home([&] { home = Visit(dir, "home"); });
+  std::thread waits_for_news([&] { fresh = Visit(dir, "news"); });
+  waits_for_home.join();
+  waits_for_news.join();
+  ::close(holder);
+  EXPECT_EQ(home, 13);
+  EXPECT_EQ(fresh, std::nullopt);
+  EXPECT_EQ(ReadFile(stat), "about=4\r\nhome=12\r\n");
+  EXPECT_EQ(ReadFile(log), logged + "20020315143005 home;1.2.3.4;\r\n");
+  EXPECT_EQ(Visit(dir, "home"), 14);
+  EXPECT_EQ(ReadFile(stat), "about=4\r\nhome=14\r\n");
 }
 
 // Many counter processes at once lose no visit, and the viewer's locked
@@ -219,6 +294,159 @@ TEST(AddPageCount, ConcurrentWritersLoseNothingAndReadersSeeWholeFiles) {
   EXPECT_GT(loads, 0);
   EXPECT_EQ(ReadFile(stat), "about=3\r\nhome=" + std::to_string(kWriters * kVisits) + "\r\nnews=5\r\n");
   EXPECT_EQ(platform::LoadLines(log).size(), static_cast<size_t>(kWriters * kVisits));
+}
+
+// Runs Visit in a child that is killed at its n-th stop on entering or
+// leaving a system call, so before or after that call took effect; true
+// when the visit ran to its end first.
+bool VisitKilledAtStop(const TempDir& dir, const std::string& page, int n) {
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    ::raise(SIGSTOP);
+    Visit(dir, page);
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  for (int stop = 0; stop < n; ++stop) {
+    ::ptrace(PTRACE_SYSCALL, pid, nullptr, nullptr);
+    ::waitpid(pid, &status, 0);
+    if (WIFEXITED(status)) return true;
+  }
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, &status, 0);
+  return false;
+}
+
+// The counts of a counter file in the form the counter writes; fails the
+// test when it is not whole.
+std::map<std::string, int64_t> CountsOf(const std::string& text) {
+  std::map<std::string, int64_t> counts;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find("\r\n", pos);
+    EXPECT_NE(end, std::string::npos) << text;
+    if (end == std::string::npos) break;
+    std::string line = text.substr(pos, end - pos);
+    size_t equals = line.find('=');
+    EXPECT_NE(equals, std::string::npos) << line;
+    counts[line.substr(0, equals)] = std::stoll(line.substr(equals + 1));
+    pos = end + 2;
+  }
+  return counts;
+}
+
+// The visits per page that the log holds; fails the test on a line cut
+// short.
+std::map<std::string, int64_t> LoggedVisits(const std::string& log) {
+  std::map<std::string, int64_t> visits;
+  for (size_t pos = 0; pos < log.size();) {
+    size_t end = log.find("\r\n", pos);
+    EXPECT_NE(end, std::string::npos) << log.substr(pos);
+    if (end == std::string::npos) break;
+    ++visits[log.substr(pos + 15, log.find(';', pos) - pos - 15)];
+    pos = end + 2;
+  }
+  return visits;
+}
+
+// A visit killed before or after each of its system calls, for a count
+// changed in place, a count that gains a digit, a new page, a missing
+// index and visits the log holds past the counts: the counter file is
+// whole, no count goes back or runs ahead of the log, and after the next
+// visit every count is what it was plus the visits the log gained.
+TEST(RecordVisit, AVisitKilledAtEveryStepLeavesFilesTheNextOneSetsRight) {
+  const struct { const char* name; const char* counts; const char* page; bool index; const char* log_ahead; } cases[] = {
+      {"in place", "about=3\r\nhome=12\r\n", "home", true, ""},
+      {"extra digit", "about=3\r\nhome=99\r\n", "home", true, ""},
+      {"new page", "about=3\r\nhome=12\r\n", "news", true, ""},
+      {"no index", "about=3\r\nhome=12\r\n", "home", false, ""},
+      {"log ahead", "about=3\r\nhome=12\r\n", "home", true, "20020315143005 about;1.2.3.4;\r\n"},
+  };
+  for (const auto& c : cases) {
+    for (int n = 1;; ++n) {
+      SCOPED_TRACE(std::string(c.name) + ", killed at stop " + std::to_string(n));
+      TempDir dir;
+      const std::string stat = dir.File("counter.txt"), log = dir.File("counter.log");
+      // A first visit to "about" makes the index; the log then starts with it.
+      Write(stat, c.counts);
+      Write(log, "");
+      ASSERT_TRUE(Visit(dir, "about"));
+      if (!c.index) fs::remove(stat + kIndexSuffix);
+      std::map<std::string, int64_t> before = CountsOf(ReadFile(stat));
+      std::map<std::string, int64_t> logged_before = LoggedVisits(ReadFile(log));
+      std::ofstream(log, std::ios::binary | std::ios::app) << c.log_ahead;
+
+      const bool finished = VisitKilledAtStop(dir, c.page, n);
+      std::map<std::string, int64_t> after = CountsOf(ReadFile(stat));
+      std::map<std::string, int64_t> logged = LoggedVisits(ReadFile(log));
+      for (const auto& [page, count] : before) EXPECT_GE(after[page], count) << page;
+      for (const auto& [page, count] : after)
+        EXPECT_LE(count - before[page], logged[page] - logged_before[page]) << page;
+
+      ASSERT_TRUE(Visit(dir, "about"));
+      after = CountsOf(ReadFile(stat));
+      logged = LoggedVisits(ReadFile(log));
+      std::map<std::string, int64_t> expected = before;
+      for (const auto& [page, visits] : logged) expected[page] += visits - logged_before[page];
+      EXPECT_EQ(after, expected);
+      if (finished) {
+        EXPECT_EQ(after[c.page], before[c.page] + 1 + (c.page == std::string("about")));
+        break;
+      }
+    }
+  }
+}
+
+// A few thousand visits at random, among them new pages, counts that gain
+// a digit, a deleted or damaged index and visits killed at a random step,
+// against a plain table of counts.
+TEST(RecordVisit, RandomVisitsAgreeWithAPlainModel) {
+  TempDir dir;
+  const std::string stat = dir.File("counter.txt"), log = dir.File("counter.log");
+  std::vector<std::pair<std::string, int64_t>> model = {{"home", 8}, {"news", 97}, {"about", 998}};
+  Write(stat, "home=8\r\nnews=97\r\nabout=998\r\n");
+  Write(log, "");
+  std::mt19937 random(15);
+  auto text_of = [&] {
+    std::string text;
+    for (const auto& [page, count] : model) text += page + "=" + std::to_string(count) + "\r\n";
+    return text;
+  };
+  auto count_in_model = [&](const std::string& page) {
+    for (auto& entry : model)
+      if (entry.first == page) return ++entry.second;
+    model.emplace_back(page, 1);
+    return int64_t{1};
+  };
+  bool after_kill = false;
+  for (int i = 0; i < 3000; ++i) {
+    SCOPED_TRACE("visit " + std::to_string(i));
+    const int roll = static_cast<int>(random() % 100);
+    const std::string page = roll < 5 ? "new" + std::to_string(i) : model[random() % model.size()].first;
+    if (roll >= 95 && !after_kill) {
+      if (random() % 2) {
+        fs::remove(stat + kIndexSuffix);
+      } else {
+        std::fstream index(stat + kIndexSuffix, std::ios::binary | std::ios::in | std::ios::out);
+        index.seekp(static_cast<std::streamoff>(random() % 200));
+        index.put(static_cast<char>(random()));
+      }
+    }
+    if (roll >= 90 && roll < 95) {
+      const std::string before_log = ReadFile(log);
+      VisitKilledAtStop(dir, page, 1 + static_cast<int>(random() % 60));
+      // A killed visit that reached the log is counted by the next one.
+      if (ReadFile(log).size() > before_log.size()) count_in_model(page);
+      after_kill = true;
+      continue;
+    }
+    after_kill = false;
+    const int64_t expected = count_in_model(page);
+    ASSERT_EQ(Visit(dir, page), expected);
+    ASSERT_EQ(ReadFile(stat), text_of());
+  }
 }
 
 }  // namespace

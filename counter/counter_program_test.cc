@@ -230,7 +230,7 @@ TEST(CounterProgram, AHitKilledAtAnyMomentLeavesWholeFilesThatNeverGoBack) {
   char query[] = "QUERY_STRING=page=home", method[] = "REQUEST_METHOD=GET", address[] = "REMOTE_ADDR=192.0.2.7";
   char* envp[] = {query, method, address, nullptr};
   std::mt19937 random(15);
-  int64_t last = 0;
+  int64_t last = 0, logged = 0;
   int killed = 0;
   for (int i = 0; i < 120; ++i) {
     pid_t pid = ::fork();
@@ -262,20 +262,51 @@ TEST(CounterProgram, AHitKilledAtAnyMomentLeavesWholeFilesThatNeverGoBack) {
     ASSERT_EQ(log.size() % line_size, 0u) << "after hit " << i;
     for (size_t at = 0; at < log.size(); at += line_size)
       ASSERT_EQ(log.substr(at + 14, visit.size()), visit) << "after hit " << i;
-    const int64_t logged = static_cast<int64_t>(log.size() / line_size);
+    logged = static_cast<int64_t>(log.size() / line_size);
     EXPECT_GE(logged, count) << "after hit " << i;
     EXPECT_LE(logged - count, killed) << "after hit " << i;
   }
   EXPECT_GT(killed, 0);
-  EXPECT_EQ(Shown(Visit(site, "page=home").page), std::to_string(last + 1));
-  // The next whole hit clears what killed ones left beside the file; the
-  // image's glyph cache is kept there too, and is no file of the count.
+  // The next whole hit counts the visits that killed ones logged but did
+  // not count, and clears what they left beside the file; the image's
+  // glyph cache is kept there too, and is no file of the count.
+  EXPECT_EQ(Shown(Visit(site, "page=home").page), std::to_string(logged + 1));
+  EXPECT_EQ(ReadFile(site.Path("counter.txt")), "home=" + std::to_string(logged + 1) + "\r\n" + pages);
   std::vector<std::string> left;
   for (const auto& entry : std::filesystem::directory_iterator(site.dir)) {
     const std::string name = entry.path().filename().string();
     if (name.rfind("glyphs-", 0) != 0) left.push_back(name);
   }
-  EXPECT_EQ(left.size(), 3u) << ::testing::PrintToString(left);
+  EXPECT_EQ(left.size(), 4u) << ::testing::PrintToString(left);
+}
+
+// Sixteen visitors at once, 320 visits to a file of 100,000 pages: none
+// waits so long that it is not counted, and each visitor's own answers
+// rise.
+TEST(CounterProgram, ConcurrentVisitsToALargeFileAreAllCounted) {
+  Site site(COUNTER_BIN);
+  std::string pages;
+  for (int i = 0; i < 100000; ++i) pages += "p" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
+  site.Put("counter.txt", pages);
+  site.Put("counter.log", "");
+  constexpr int kVisitors = 16, kVisits = 20;
+  std::vector<std::thread> visitors;
+  std::vector<std::vector<std::string>> shown(kVisitors);
+  for (int v = 0; v < kVisitors; ++v)
+    visitors.emplace_back([&, v] {
+      for (int i = 0; i < kVisits; ++i) shown[v].push_back(Shown(Visit(site, "page=p7").page));
+    });
+  for (std::thread& visitor : visitors) visitor.join();
+  for (const std::vector<std::string>& answers : shown)
+    for (size_t i = 0; i < answers.size(); ++i) {
+      ASSERT_NE(answers[i], "?");
+      if (i > 0) EXPECT_LT(std::stoi(answers[i - 1]), std::stoi(answers[i]));
+    }
+  std::string expected = pages;
+  expected.replace(expected.find("\np7=7\r") + 1, 4, "p7=" + std::to_string(7 + kVisitors * kVisits));
+  EXPECT_EQ(ReadFile(site.Path("counter.txt")), expected);
+  const std::string log = ReadFile(site.Path("counter.log"));
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), kVisitors * kVisits);
 }
 
 TEST(CounterProgram, HostileOptionsStillGiveAWellFormedImage) {

@@ -11,12 +11,10 @@
 // It runs as a CGI program, or unchanged as a FastCGI responder when the
 // web server starts it that way (platform/responder.h).
 //
-// A visit is counted only once its log line is written: the new counter
-// file is written and synced beside the old one, the log line appended,
-// and only then the new file renamed into place. A crash between the
-// append and the rename leaves the log one line ahead of the counts (the
-// visit is in the log, its count is lost); never the other way round, and
-// never a half-written counter file.
+// A visit is counted only once its log line is written, and a visit that
+// a crash left in the log uncounted is counted by the next hit
+// (count_files.h): the counts are never ahead of the log, and the counter
+// file is never half written.
 #include <string>
 
 #include "counter/address.h"

@@ -4,7 +4,9 @@
 // interrupted by a signal; both loops go on until the end or a real error.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,5 +38,23 @@ bool ReadPieces(int fd, long long limit, const std::function<void(std::string_vi
 
 // Appends everything from the current position to the end to text.
 bool ReadAll(int fd, std::string& text);
+
+// What tells one open file from another (device and inode), and its
+// length.
+struct FileStat {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  uint64_t size = 0;
+};
+
+// The identity of the open file; nothing when fstat fails.
+std::optional<FileStat> StatOf(int fd);
+
+// Reads up to length bytes at offset into out (fewer at the end of the
+// file), leaving the file position alone.
+bool ReadAt(int fd, uint64_t offset, size_t length, std::string& out);
+
+// Writes all of bytes at offset, leaving the file position alone.
+bool WriteAt(int fd, uint64_t offset, std::string_view bytes);
 
 }  // namespace platform

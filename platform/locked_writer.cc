@@ -1,6 +1,7 @@
 #include "platform/locked_writer.h"
 
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <dirent.h>
 #include <memory>
@@ -26,7 +27,10 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 Descriptor OpenRegular(const std::string& path, int flags, mode_t mode = kFileMode) {
   Descriptor file(::open(path.c_str(), flags | kOpenFlags, mode));
   struct stat info;
-  if (file.fd >= 0 && (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode))) Close(file);
+  if (file.fd >= 0 && (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+    Close(file);
+    errno = EINVAL;
+  }
   return file;
 }
 
@@ -66,32 +70,46 @@ std::optional<LockedFile> LockForReplace(const std::string& path, unsigned mode)
       return LockedFile{std::move(file), path, mode};
     // Replaced while we waited: lock the new one.
   }
+  errno = EWOULDBLOCK;
   return std::nullopt;
 }
 
 bool ReadLocked(const LockedFile& locked, std::string& text) { return ReadAll(locked.file.fd, text); }
 
 bool ReplaceLocked(const LockedFile& locked, std::string_view text,
-                   const std::function<bool()>& before_rename) {
+                   const std::function<bool(const FileStat& replacement)>& before_rename) {
   RemoveLeftovers(locked.path);
   std::string temp = locked.path + ".XXXXXX";
   Descriptor out(::mkostemp(temp.data(), O_CLOEXEC));
   if (out.fd < 0) return false;
+  std::optional<FileStat> replacement;
   bool ok = ::fchmod(out.fd, locked.mode) == 0 && WriteAll(out.fd, text) && ::fsync(out.fd) == 0 &&
-            Close(out) && before_rename() && ::rename(temp.c_str(), locked.path.c_str()) == 0;
+            (replacement = StatOf(out.fd)) && Close(out) && before_rename(*replacement) &&
+            ::rename(temp.c_str(), locked.path.c_str()) == 0;
   if (!ok) ::unlink(temp.c_str());
   return ok;
 }
 
 bool AppendLocked(const std::string& path, std::string_view text) {
-  Descriptor log = OpenRegular(path, O_WRONLY | O_APPEND | O_CREAT);
+  Descriptor log = LockForAppend(path);
+  return log.fd >= 0 && AppendHeld(log, text);
+}
+
+Descriptor LockForAppend(const std::string& path, bool create) {
+  Descriptor log = OpenRegular(path, O_RDWR | O_APPEND | (create ? O_CREAT : 0));
+  if (log.fd >= 0 && !LockWithinWait(log.fd, LockKind::kExclusive)) Close(log);
+  return log;
+}
+
+bool AppendHeld(const Descriptor& file, std::string_view text) {
   struct stat before;
-  if (log.fd < 0 || !LockWithinWait(log.fd, LockKind::kExclusive) || ::fstat(log.fd, &before) != 0)
-    return false;
-  if (WriteAll(log.fd, text)) return true;
+  if (::fstat(file.fd, &before) != 0) return false;
+  if (WriteAll(file.fd, text)) return true;
   // A piece cut short (a full disk) is taken back, so no reader sees it.
-  (void)::ftruncate(log.fd, before.st_size);
+  (void)::ftruncate(file.fd, before.st_size);
   return false;
 }
+
+Descriptor OpenInPlace(const std::string& path) { return OpenRegular(path, O_RDWR); }
 
 }  // namespace platform

@@ -11,7 +11,13 @@
 // rename left behind is removed by the next replace.
 //
 // An appended file (the visit log) gets each piece at its end under an
-// exclusive flock, so readers never see a piece half written.
+// exclusive flock, so readers never see a piece half written. A writer may
+// also hold that lock for a while (LockForAppend), so that the file's end
+// stays where it saw it until it has appended its piece.
+//
+// A file written in place (OpenInPlace: the counter's index beside the
+// counter file) takes no lock of its own: only the holder of the lock on
+// the file it belongs to writes it.
 //
 // Neither follows a link at the path, and neither blocks on opening:
 // anything but a regular file there (a link, a FIFO, a device, a folder) is
@@ -34,7 +40,8 @@ struct LockedFile {
 };
 
 // Opens path for a replace, creating it empty when missing, and takes the
-// exclusive lock; nothing when it cannot be had within kLockWait. mode is
+// exclusive lock; nothing when it cannot be had, and then errno is
+// EWOULDBLOCK when it was not had within kLockWait. mode is
 // the permission bits of the file as created and as replaced: rw-r--r--
 // for data that readers share, rw------- for a secret.
 std::optional<LockedFile> LockForReplace(const std::string& path, unsigned mode = 0644);
@@ -44,14 +51,29 @@ bool ReadLocked(const LockedFile& locked, std::string& text);
 
 // Puts text in place of the locked file's content (with its mode). Once
 // the new text is safely on disk, and before it takes the file's place,
-// before_rename runs; when it gives false the replace is dropped. False,
-// with the file unchanged and no temporary file left, on failure or when
-// dropped.
+// before_rename runs with the device, inode and size the file will then have; when it
+// gives false the replace is dropped. False, with the file unchanged and
+// no temporary file left, on failure or when dropped.
 bool ReplaceLocked(const LockedFile& locked, std::string_view text,
-                   const std::function<bool()>& before_rename = [] { return true; });
+                   const std::function<bool(const FileStat& replacement)>& before_rename =
+                       [](const FileStat&) { return true; });
 
 // Appends text to the file at path, creating it when missing, under the
 // exclusive lock. On failure the file is left as it was.
 bool AppendLocked(const std::string& path, std::string_view text);
+
+// Opens path for appending and reading, creating it when missing if
+// create is set, and takes the exclusive lock, held until the descriptor
+// closes; fd -1 when it cannot be had, with errno ENOENT for a missing
+// file and EWOULDBLOCK when the wait ran out.
+Descriptor LockForAppend(const std::string& path, bool create = true);
+
+// Appends text to the file held by LockForAppend. On failure the file is
+// left as it was.
+bool AppendHeld(const Descriptor& file, std::string_view text);
+
+// Opens the regular file at path for reading and writing in place; fd -1
+// when it is missing or anything but a regular file.
+Descriptor OpenInPlace(const std::string& path);
 
 }  // namespace platform

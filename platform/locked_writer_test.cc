@@ -77,13 +77,63 @@ TEST(LockedWriter, ADroppedReplaceLeavesTheFileAsItWas) {
   std::optional<LockedFile> file = LockForReplace(stat);
   ASSERT_TRUE(file);
   std::string on_disk;
-  EXPECT_FALSE(ReplaceLocked(*file, "home=2\r\n", [&] {
+  FileStat told;
+  EXPECT_FALSE(ReplaceLocked(*file, "home=2\r\n", [&](const FileStat& replacement) {
     on_disk = Read(stat);
+    told = replacement;
     return false;
   }));
   EXPECT_EQ(on_disk, "home=1\r\n");
+  EXPECT_EQ(told.size, 8u);
+  EXPECT_NE(told.inode, StatOf(file->file.fd)->inode);
   EXPECT_EQ(Read(stat), "home=1\r\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
+}
+
+// The identity told before the rename is the one the file has after it.
+TEST(LockedWriter, TellsTheReplacementsIdentity) {
+  TempDir dir;
+  const std::string stat = dir.File("counter.txt");
+  std::optional<LockedFile> file = LockForReplace(stat);
+  ASSERT_TRUE(file);
+  FileStat told;
+  ASSERT_TRUE(ReplaceLocked(*file, "home=2\r\n", [&](const FileStat& replacement) {
+    told = replacement;
+    return true;
+  }));
+  std::optional<LockedFile> again = LockForReplace(stat);
+  ASSERT_TRUE(again);
+  std::optional<FileStat> now = StatOf(again->file.fd);
+  ASSERT_TRUE(now);
+  EXPECT_EQ(now->inode, told.inode);
+  EXPECT_EQ(now->device, told.device);
+  EXPECT_EQ(now->size, told.size);
+}
+
+// A held append goes on with the lock let go; reads and writes in place
+// leave the file position alone and read short at the end; only a regular
+// file is opened in place.
+TEST(LockedWriter, HeldAppendAndWritesInPlace) {
+  TempDir dir;
+  const std::string log = dir.File("counter.log");
+  Descriptor held = LockForAppend(log);
+  ASSERT_GE(held.fd, 0);
+  ASSERT_TRUE(AppendHeld(held, "one\r\n"));
+  Close(held);
+  EXPECT_TRUE(AppendLocked(log, "two\r\n"));
+  EXPECT_EQ(Read(log), "one\r\ntwo\r\n");
+
+  Descriptor file = OpenInPlace(log);
+  ASSERT_GE(file.fd, 0);
+  ASSERT_TRUE(WriteAt(file.fd, 1, "NE"));
+  std::string got;
+  ASSERT_TRUE(ReadAt(file.fd, 5, 100, got));
+  EXPECT_EQ(got, "two\r\n");
+  ASSERT_TRUE(ReadAt(file.fd, 0, 3, got));
+  EXPECT_EQ(got, "oNE");
+  EXPECT_EQ(OpenInPlace(dir.File("missing")).fd, -1);
+  fs::create_symlink(log, dir.File("link"));
+  EXPECT_EQ(OpenInPlace(dir.File("link")).fd, -1);
 }
 
 // What a writer killed between writing its temporary file and the rename
