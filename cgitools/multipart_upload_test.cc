@@ -211,7 +211,7 @@ TEST_F(Upload, NamesCountInUpperCaseHexadecimal) {
 // Within a run the search for a free name goes on from the name chosen
 // last, so the parts of one body take consecutive numbers without every
 // earlier name being tested again for each part, and a name freed below it
-// during the run is not gone back to. A new run, or another TempFileRoot,
+// during the run is not gone back to. A new run, or another temp_file_root,
 // starts at 001 again.
 TEST_F(Upload, NameSearchGoesOnFromTheNameChosenLast) {
   constexpr int kParts = 3000;

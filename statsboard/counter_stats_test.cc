@@ -39,8 +39,8 @@ TEST_F(CounterStats, SortedRowsFirstOfEqualsKeptStoredCountsAndTotal) {
   Put("counter.txt",
       "zeta=1\r\nAlpha=2\r\nbeta=3\r\nhome=5\r\nHOME=5\r\nno equals here\r\n"
       "news=abc\r\nnews=6\r\nabout= 4\r\nlinks=4 \r\n");
-  v.PageRefs = {"home=/index.htm", "news=/news/"};
-  ShowCounterStats(v);
+  page_refs = {"home=/index.htm", "news=/news/"};
+  ShowCounterStats(out, config, page_refs);
   EXPECT_EQ(Page(), Table({Row("about", "", "4"),
                            Row("Alpha", "", "2"),
                            Row("beta", "", "3"),
@@ -57,31 +57,31 @@ TEST_F(CounterStats, EmptyOrEntrylessCounterFileGivesHeadAndZeroTotal) {
   for (const char* content : {"", "no\r\nequals\r\n"}) {
     out.buffer.clear();
     Put("counter.txt", content);
-    ShowCounterStats(v);
+    ShowCounterStats(out, config, page_refs);
     EXPECT_EQ(Page(), Table({}, "0") + PageLines({"<p><center>No Log File!"})) << content;
   }
 }
 
 TEST_F(CounterStats, TotalBeyondThe32BitRange) {
   Put("counter.txt", "a=2147483647\r\nb=2147483647\r\nc=2147483647\r\nd=-2147483648\r\n");
-  ShowCounterStats(v);
+  ShowCounterStats(out, config, page_refs);
   EXPECT_NE(Page().find(Total("4294967293")), std::string::npos) << Page();
 }
 
 TEST_F(CounterStats, MissingCounterFileWritesOnlyItsMessageInBothViews) {
   Put("counter.log", "20240301120000 home;1;\r\n");
-  ShowCounterStats(v);
+  ShowCounterStats(out, config, page_refs);
   EXPECT_EQ(Page(), "Error - no counter file!\r\n");
   out.buffer.clear();
-  ShowCounterStats(v, VisitCounts{{"home", 1}});
+  ShowCounterStats(out, config.stat_file_path, page_refs, VisitCounts{{"home", 1}});
   EXPECT_EQ(Page(), "Error - no counter file!\r\n");
 }
 
 TEST_F(CounterStats, DayViewTakesCountsFromTheDayAndEndsAtTheTotal) {
   Put("counter.txt", "home=12\r\nnews=abc\r\n=7\r\n");
   Put("counter.log", "20240301120000 home;1;\r\n");
-  v.PageRefs = {"home=/index.htm"};
-  ShowCounterStats(v, VisitCounts{{"home", 3}, {"", 40}, {"gone", 9}});
+  page_refs = {"home=/index.htm"};
+  ShowCounterStats(out, config.stat_file_path, page_refs, VisitCounts{{"home", 3}, {"", 40}, {"gone", 9}});
   EXPECT_EQ(Page(), Table({Row("", "<a href=/index.htm>/index.htm</a>", "40"),
                            Row("home", "<a href=/index.htm>/index.htm</a>", "3"),
                            Row("news", "", "0")},
@@ -90,8 +90,8 @@ TEST_F(CounterStats, DayViewTakesCountsFromTheDayAndEndsAtTheTotal) {
 
 TEST_F(CounterStats, DataFileTextCannotOpenATagOrLeaveTheLink) {
   Put("counter.txt", "<script>x</script>=1\r\nq\"'&=2\r\n");
-  v.PageRefs = {"<script>x</script>=/a b>c\"d'e=f&g<h`i", "q\"'&=/x.htm?a=1&b=2"};
-  ShowCounterStats(v);
+  page_refs = {"<script>x</script>=/a b>c\"d'e=f&g<h`i", "q\"'&=/x.htm?a=1&b=2"};
+  ShowCounterStats(out, config, page_refs);
   EXPECT_EQ(Page(),
             Table({Row("&lt;script&gt;x&lt;/script&gt;",
                        "<a href=/a%20b%3Ec%22d%27e%3Df&amp;g%3Ch%60i>/a b&gt;c&quot;d&#39;e=f&amp;g&lt;h`i</a>",

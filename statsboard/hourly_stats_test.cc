@@ -55,8 +55,8 @@ std::string ExpectedTable(const std::string& yesterday, const std::string& today
 struct HourlyStats : ReportTest {
   std::string Show(const std::string& log) {
     Put("counter.log", log);
-    platform::LineStream stream = platform::OpenLineStream(v.LogFilePath);
-    ShowHourlyStats(v, stream);
+    platform::LineStream stream = platform::OpenLineStream(config.log_file_path);
+    ShowHourlyStats(out, config.now, stream);
     return Page();
   }
 };

@@ -65,8 +65,8 @@ TEST_F(LogReports, WholeLogShowsEveryNonEmptyLineInFileOrder) {
       "20240229000000 unknown;a;b;\r\n"
       "20240229000000 home;\r\n"
       "20240301143005 home;10.0.0.7;");
-  v.PageRefs = {"page10=/ten.htm", "page1=/one.htm", "home=/index.htm"};
-  ShowWholeLog(v);
+  page_refs = {"page10=/ten.htm", "page1=/one.htm", "home=/index.htm"};
+  ShowWholeLog(out, config, page_refs);
   const std::string home = "<a href=/index.htm>/index.htm</a>";
   EXPECT_EQ(Page(), LogTable({Row("2024/03/01", "14:30:05", home, Visitor("10.0.0.7")),
                               Row("2024/03/01", "14:30:06", "<a href=/ten.htm>/ten.htm</a>", Visitor("10.0.0.15")),
@@ -88,25 +88,27 @@ TEST_F(LogReports, ManyPageReferencesEachShowTheirOwnPage) {
     for (int p = 0; p < kPages; ++p) {
       std::string ref = "p";
       ref += std::to_string(p);
-      if (pass == 0) v.PageRefs.push_back(ref + "=/" + ref + ".htm");
+      if (pass == 0) page_refs.push_back(ref + "=/" + ref + ".htm");
       log += "20240301143005 " + ref + ";10.0.0.7;\r\n";
       rows.push_back(Row("2024/03/01", "14:30:05", "<a href=/" + ref + ".htm>/" + ref + ".htm</a>",
                          Visitor("10.0.0.7")));
     }
   Put("counter.log", log);
-  ShowWholeLog(v);
+  ShowWholeLog(out, config, page_refs);
   EXPECT_EQ(Page(), LogTable(rows));
 }
 
 TEST_F(LogReports, MissingLogWritesOnlyItsMessage) {
   Put("counter.txt", "home=1\r\n");
-  const std::pair<void (*)(Viewer&), const char*> reports[] = {
-      {ShowWholeLog, ""}, {ShowDateRange, "startdate=20240101"}, {ShowDayStats, "day=20240301"},
+  auto whole_log = [](platform::Output& out, const ViewerConfig& config, const LineList& page_refs,
+                      const ViewerRequest&) { ShowWholeLog(out, config, page_refs); };
+  using Report = void (*)(platform::Output&, const ViewerConfig&, const LineList&, const ViewerRequest&);
+  const std::pair<Report, const char*> reports[] = {
+      {whole_log, ""}, {ShowDateRange, "startdate=20240101"}, {ShowDayStats, "day=20240301"},
       {ShowVisitorLog, ""}, {ShowVisitorLog, "ipaddr=10.0.0.1"}};
   for (auto [report, request] : reports) {
     out.buffer.clear();
-    v.RequestData = request;
-    report(v);
+    report(out, config, page_refs, DecodeRequest(request));
     EXPECT_EQ(Page(), "No Log File!\r\n") << request;
   }
 }
@@ -114,8 +116,7 @@ TEST_F(LogReports, MissingLogWritesOnlyItsMessage) {
 struct DateRange : ReportTest {
   Visitors Shown(const std::string& request) {
     out.buffer.clear();
-    v.RequestData = request;
-    ShowDateRange(v);
+    ShowDateRange(out, config, page_refs, DecodeRequest(request));
     EXPECT_EQ(Page().rfind(PageLines(kLogTableHead), 0), 0u);
     return ShownVisitors(Page());
   }
@@ -162,8 +163,7 @@ struct VisitorLog : ReportTest {
   }
   const std::string& Show(const std::string& request) {
     out.buffer.clear();
-    v.RequestData = request;
-    ShowVisitorLog(v);
+    ShowVisitorLog(out, config, page_refs, DecodeRequest(request));
     return Page();
   }
 };
@@ -223,10 +223,10 @@ TEST_F(LogReports, DayCountsEqualAScanOfTheDayEntriesRowByRow) {
   for (const char* day : {"", "20240301", "20240229", "2024030112", "2024", "20240303"}) {
     SCOPED_TRACE(day);
     out.buffer.clear();
-    v.RequestData = *day ? std::string("day=") + day : "";  // no day: today
-    ShowDayStats(v);
+    // No day: today.
+    ShowDayStats(out, config, page_refs, DecodeRequest(*day ? std::string("day=") + day : ""));
     LineList day_log_lines;
-    const DaySelection selection(*day ? std::string(day) : platform::DateKey(v.Now));
+    const DaySelection selection(*day ? std::string(day) : platform::DateKey(config.now));
     for (const std::string& line : log) day_log_lines.emplace_back(selection.Entry(line));
     auto rows = CountRows(Page());
     ASSERT_EQ(rows.size(), 7u) << Page();
@@ -251,8 +251,7 @@ TEST_F(LogReports, DayStatsPicksTheDay) {
   };
   for (const Case& c : cases) {
     out.buffer.clear();
-    v.RequestData = c.request;
-    ShowDayStats(v);
+    ShowDayStats(out, config, page_refs, DecodeRequest(c.request));
     EXPECT_EQ(CountRows(Page()), c.rows) << c.request;
     EXPECT_EQ(Page().find("HOURLY COUNTER STATS") != std::string::npos, c.hourly) << c.request;
     EXPECT_EQ(Page().find("No Log File!"), std::string::npos) << c.request;
@@ -263,9 +262,9 @@ TEST_F(LogReports, LogTextAndRequestTextCannotOpenATagOrLeaveAnAttribute) {
   Put("counter.log",
       "20240301120000 <x>;a&b=c d<e>\"f'#+%;\r\n"
       "<s\"'>&<b>c<i>d e;f;\r\n");  // markup where the time stamp belongs
-  v.PageRefs = {"<x>=/p?a=1&b=\"2\" onload=alert(1)"};
-  v.cgi.ScriptName = "/cgi-bin/st\"a b";
-  ShowWholeLog(v);
+  page_refs = {"<x>=/p?a=1&b=\"2\" onload=alert(1)"};
+  config.script_name = "/cgi-bin/st\"a b";
+  ShowWholeLog(out, config, page_refs);
   const auto row = Row("2024/03/01", "12:00:00",
                        "<a href=/p?a%3D1&amp;b%3D%222%22%20onload%3Dalert(1)>"
                        "/p?a=1&amp;b=&quot;2&quot; onload=alert(1)</a>",
@@ -276,8 +275,7 @@ TEST_F(LogReports, LogTextAndRequestTextCannotOpenATagOrLeaveAnAttribute) {
   EXPECT_EQ(Page(), LogTable({row, stamp_row}));
 
   out.buffer.clear();
-  v.RequestData = "ipaddr=%3Cx%3E";
-  ShowVisitorLog(v);
+  ShowVisitorLog(out, config, page_refs, DecodeRequest("ipaddr=%3Cx%3E"));
   EXPECT_EQ(Page().substr(0, Page().find("<table")),
             PageLines({"<font color=#0000FF>", "<center><b>TRACKING VISITOR &lt;x&gt;</center></b></font><br>"}));
   EXPECT_NE(Page().find(row[3]), std::string::npos);
@@ -285,7 +283,7 @@ TEST_F(LogReports, LogTextAndRequestTextCannotOpenATagOrLeaveAnAttribute) {
 
 TEST_F(LogReports, MalformedStampCannotOpenATagInTheDateAndTimeCells) {
   Put("counter.log", "<svg/onload=alert(1)>\r\n2024<b>'\"&x\r\n");
-  ShowWholeLog(v);
+  ShowWholeLog(out, config, page_refs);
   EXPECT_EQ(Page(), LogTable({Row("&lt;svg//o/nl", "oa:d=:al", "",
                                   "<a href=/cgi-bin/statsboard?reqtype=ipselect&ipaddr=rt(1)%3E>rt(1)&gt;</a>"),
                               Row("2024/&lt;b/&gt;&#39;", "&quot;&amp;:x:", "", "")}));

@@ -12,12 +12,11 @@ void ReportTest::SetUp() {
   char name[] = "/tmp/hc_reports_XXXXXX";
   ASSERT_NE(::mkdtemp(name), nullptr);
   dir = name;
-  v.cgi.Out = &out;
-  v.cgi.ScriptName = "/cgi-bin/statsboard";
-  v.Now = kFirstOfMarch2024;
-  v.LogFilePath = dir + "/counter.log";
-  v.StatFilePath = dir + "/counter.txt";
-  v.PageFilePath = dir + "/PageRefs.txt";
+  config.script_name = "/cgi-bin/statsboard";
+  config.now = kFirstOfMarch2024;
+  config.log_file_path = dir + "/counter.log";
+  config.stat_file_path = dir + "/counter.txt";
+  config.page_file_path = dir + "/PageRefs.txt";
 }
 
 void ReportTest::TearDown() {

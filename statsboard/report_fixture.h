@@ -1,5 +1,5 @@
-// A viewer for report tests: pages go to a capture sink, the day is pinned,
-// and the data files live in a fresh temporary directory.
+// The viewer's state for report tests: pages go to a capture sink, the day
+// is pinned, and the data files live in a fresh temporary directory.
 #pragma once
 
 #include <ctime>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/output.h"
+#include "statsboard/line_list.h"
 #include "statsboard/viewer.h"
 
 namespace statsboard {
@@ -17,7 +18,8 @@ inline constexpr std::time_t kFirstOfMarch2024 = 1709287200;
 
 struct ReportTest : ::testing::Test {
   platform::Output out;  // fd < 0: a capture sink
-  Viewer v;
+  ViewerConfig config;
+  LineList page_refs;
   std::string dir;
 
   void SetUp() override;

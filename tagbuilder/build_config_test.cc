@@ -16,20 +16,20 @@ struct ReadBuildConfigTest : ::testing::Test {
     char name[] = "/tmp/hc_build_config_XXXXXX";
     ASSERT_NE(::mkdtemp(name), nullptr);
     dir = name;
-    config.ScriptDir = dir.string() + "/";
+    config.script_dir = dir.string() + "/";
   }
   void TearDown() override { fs::remove_all(dir); }
   std::string Read(const std::string& ini) {
     std::ofstream(dir / "counter.ini", std::ios::binary) << ini;
     ReadBuildConfig(config);
-    return config.BuildFilePath;
+    return config.build_file_path;
   }
 };
 
 TEST_F(ReadBuildConfigTest, DefaultIsBelowTheProgramDirectory) {
   const std::string fallback = dir.string() + "/counter/buildcounter.htm";
   ReadBuildConfig(config);
-  EXPECT_EQ(config.BuildFilePath, fallback);
+  EXPECT_EQ(config.build_file_path, fallback);
   EXPECT_EQ(Read("[MAIN]\r\nlogfile=x.log\r\n"), fallback);
   EXPECT_EQ(Read("[OTHER]\r\nbuildfile=x.htm\r\n"), fallback);
   EXPECT_EQ(Read(""), fallback);

@@ -21,10 +21,10 @@ inline constexpr cgitools::ContactLink kContactLink = {
     "\">\r\nContact us</a>, if the problem persists.<br>"};
 
 struct BuildConfig {
-  std::string ScriptDir;      // the program directory and "/"; files saved from a
-                              // multipart request go below it
-  std::string ScriptName;     // the builder's own URL path (SCRIPT_NAME)
-  std::string BuildFilePath;  // the form template
+  std::string script_dir;       // the program directory and "/"; files saved from a
+                                // multipart request go below it
+  std::string script_name;      // the builder's own URL path (SCRIPT_NAME)
+  std::string build_file_path;  // the form template
 };
 
 // The request's choices, one per request field, decoded. page and style
@@ -37,12 +37,12 @@ struct TagFields {
 
 struct Builder {
   cgitools::Toolkit cgi = cgitools::NewToolkit(kContactLink);
-  BuildConfig Config;
+  BuildConfig config;
   // Installed TrueType face names, kept as a sorted line list
   // (platform::SortUnique).
-  std::vector<std::string> FontList;
-  TagFields Fields;
-  std::string CounterUrl;  // the counter program's URL with the choices
+  std::vector<std::string> font_list;
+  TagFields fields;
+  std::string counter_url;  // the counter program's URL with the choices
 };
 
 // The whole run: directory, limits, request, configuration, fonts, tag,

@@ -32,7 +32,7 @@ namespace tagbuilder {
 // What the placeholders show.
 struct PageValues {
   const TagFields& fields;
-  const std::vector<std::string>& fonts;  // FontList, sorted
+  const std::vector<std::string>& fonts;  // font_list, sorted
   const std::string& counter_url;
 };
 

@@ -19,7 +19,7 @@ struct TemplatePage : ::testing::Test {
   std::vector<std::string> fonts;
   std::string url = "x";  // the counter URL
   void SetUp() override {
-    cgi.Out = &out;
+    cgi.out = &out;
     f.page = "home";
     f.style = "0";
     f.bmp = "digits.bmp";
