@@ -14,27 +14,15 @@
 #include <vector>
 
 #include "platform/text_file.h"
-#include "tests/support/cgi_site.h"
+#include "tests/support/temp_dir.h"
 
 namespace counter {
 namespace {
 
 namespace fs = std::filesystem;
 using testsupport::ReadFile;
-
-struct TempDir {
-  TempDir() {
-    char name[] = "/tmp/counter_files_XXXXXX";
-    path = ::mkdtemp(name);
-  }
-  ~TempDir() { fs::remove_all(path); }
-  std::string File(const std::string& name) const { return path + "/" + name; }
-  std::string path;
-};
-
-void Write(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+using testsupport::TempDir;
+using testsupport::WriteFile;
 
 const NewPageCheck kAnyPage = [](size_t) { return true; };
 
@@ -134,8 +122,8 @@ TEST(RecordVisit, CreatesThenCountsAndLeavesNoTemporaryFile) {
 TEST(RecordVisit, AVisitEitherFileRefusesChangesNeither) {
   TempDir dir;
   const std::string stat = dir.File("counter.txt"), log = dir.File("counter.log");
-  Write(stat, "home=1\r\n");
-  Write(log, "");
+  WriteFile(stat, "home=1\r\n");
+  WriteFile(log, "");
   const NewPageCheck refuse = [](size_t) { return false; };
   EXPECT_EQ(RecordVisit(stat, dir.File("no-folder/counter.log"), "home", "x\r\n", kAnyPage), std::nullopt);
   EXPECT_EQ(RecordVisit(dir.File("no-folder/counter.txt"), log, "home", "x\r\n", kAnyPage), std::nullopt);
@@ -153,8 +141,8 @@ TEST(RecordVisit, WaitsForAReaderHoldingASharedLock) {
   for (bool log : {false, true}) {
     TempDir dir;
     const std::string path = dir.File(log ? "counter.log" : "counter.txt");
-    Write(dir.File("counter.txt"), "home=1\r\n");
-    Write(dir.File("counter.log"), "");
+    WriteFile(dir.File("counter.txt"), "home=1\r\n");
+    WriteFile(dir.File("counter.log"), "");
     int reader = ::open(path.c_str(), O_RDONLY);
     ASSERT_EQ(::flock(reader, LOCK_SH), 0);
     std::atomic<bool> done{false};
@@ -178,8 +166,8 @@ TEST(RecordVisit, WaitsForAReaderHoldingASharedLock) {
 TEST(AddPageCount, ConcurrentWritersLoseNothingAndReadersSeeWholeFiles) {
   TempDir dir;
   const std::string stat = dir.File("counter.txt"), log = dir.File("counter.log");
-  Write(stat, "about=3\r\nhome=0\r\nnews=5\r\n");
-  Write(log, "");  // the readers below may come before the first visit
+  WriteFile(stat, "about=3\r\nhome=0\r\nnews=5\r\n");
+  WriteFile(log, "");  // the readers below may come before the first visit
   constexpr int kWriters = 6, kVisits = 40;
   std::vector<pid_t> children;
   for (int w = 0; w < kWriters; ++w) {

@@ -1,6 +1,6 @@
 #include "statsboard/counter_stats.h"
 
-#include "statsboard/report_fixture.h"
+#include "tests/support/report_fixture.h"
 
 namespace statsboard {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "platform/collation.h"
 #include "platform/text.h"
-#include "statsboard/report_fixture.h"
+#include "tests/support/report_fixture.h"
 
 namespace statsboard {
 namespace {

@@ -6,7 +6,7 @@
 #include "platform/clock.h"
 #include "statsboard/log_filters.h"
 #include "statsboard/page_files.h"
-#include "statsboard/report_fixture.h"
+#include "tests/support/report_fixture.h"
 
 namespace statsboard {
 namespace {

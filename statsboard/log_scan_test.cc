@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "statsboard/report_fixture.h"
+#include "tests/support/report_fixture.h"
 
 namespace statsboard {
 namespace {

@@ -35,9 +35,7 @@ Site::~Site() {
 std::string Site::Path(const std::string& relative_path) const { return dir + "/" + relative_path; }
 
 void Site::Put(const std::string& relative_path, const std::string& content) const {
-  fs::path path = Path(relative_path);
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << content;
+  WriteFile(Path(relative_path), content);
 }
 
 CgiResult Site::Run(const std::map<std::string, std::string>& env, const std::string& body,
@@ -101,13 +99,6 @@ CgiResult Site::Run(const std::map<std::string, std::string>& env, const std::st
 
 CgiResult Site::Get(const std::string& query) const {
   return Run({{"REQUEST_METHOD", "GET"}, {"QUERY_STRING", query}, {"SCRIPT_NAME", "/cgi-bin/statsboard"}});
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 std::string DayKey(int days_ago) {

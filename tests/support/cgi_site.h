@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
+
 namespace testsupport {
 
 struct CgiResult {
@@ -37,9 +39,6 @@ struct Site {
   std::string dir;
   std::string program;
 };
-
-// The text of a file; empty when it cannot be read.
-std::string ReadFile(const std::string& path);
 
 // The local date of now, minus days, as yyyymmdd.
 std::string DayKey(int days_ago = 0);

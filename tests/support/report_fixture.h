@@ -10,6 +10,7 @@
 #include "platform/output.h"
 #include "statsboard/line_list.h"
 #include "statsboard/viewer.h"
+#include "tests/support/temp_dir.h"
 
 namespace statsboard {
 
@@ -20,10 +21,9 @@ struct ReportTest : ::testing::Test {
   platform::Output out;  // fd < 0: a capture sink
   ViewerConfig config;
   LineList page_refs;
-  std::string dir;
+  testsupport::TempDir dir;
 
   void SetUp() override;
-  void TearDown() override;
   // Writes a file in the temporary directory.
   void Put(const std::string& name, const std::string& content) const;
   const std::string& Page() const { return out.buffer; }
