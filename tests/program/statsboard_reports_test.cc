@@ -13,10 +13,9 @@ namespace {
 
 using testsupport::DayKey;
 using testsupport::ExpectedPage;
+using testsupport::kHtmlHeader;
 using testsupport::PutFixture;
 using testsupport::Site;
-
-const std::string kCgiHeader = "Content-type: text/html\r\n\r\n";
 
 struct Case {
   std::string query;
@@ -29,7 +28,7 @@ void ExpectPages(const Site& site, const std::vector<Case>& cases) {
   for (const Case& c : cases) {
     auto result = site.Get(c.query);
     EXPECT_EQ(result.status, 0) << c.query;
-    EXPECT_EQ(result.page, kCgiHeader + ExpectedPage("statsboard/" + c.page)) << c.query;
+    EXPECT_EQ(result.page, kHtmlHeader + ExpectedPage("statsboard/" + c.page)) << c.query;
   }
 }
 
@@ -54,13 +53,13 @@ TEST(StatsboardDemoSite, EveryViewAsTheEndToEndTestsSeeIt) {
                         {"CONTENT_LENGTH", "33"},
                         {"SCRIPT_NAME", "/cgi-bin/statsboard"}},
                        "reqtype=ipselect&ipaddr=192.0.2.7");
-  EXPECT_EQ(post.page, kCgiHeader + ExpectedPage("statsboard/ipselect-192.0.2.7.html"));
+  EXPECT_EQ(post.page, kHtmlHeader + ExpectedPage("statsboard/ipselect-192.0.2.7.html"));
   auto broken = site.Run({{"REQUEST_METHOD", "POST"},
                           {"CONTENT_TYPE", "multipart/form-data; boundary=XyZ"},
                           {"CONTENT_LENGTH", "13"},
                           {"SCRIPT_NAME", "/cgi-bin/statsboard"}},
                          "no parts here");
-  EXPECT_EQ(broken.page, kCgiHeader + ExpectedPage("statsboard/error-mime.html"));
+  EXPECT_EQ(broken.page, kHtmlHeader + ExpectedPage("statsboard/error-mime.html"));
 }
 
 // The site of the cases below: counter lines out of order, one in other

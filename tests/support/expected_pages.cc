@@ -34,6 +34,8 @@ std::string ExpectedPage(const std::string& name) {
   return text;
 }
 
+std::string ViewerHead() { return kHtmlHeader + ExpectedPage("statsboard/head.html"); }
+
 void PutFixture(const Site& site, const std::string& set, const std::string& file, const std::string& as) {
   site.Put(as.empty() ? file : as, FillDates(ReadFile(std::string(TESTS_DIR) + "/fixture/" + set + "/" + file)));
 }

@@ -12,12 +12,19 @@
 
 namespace testsupport {
 
+// The CGI header of an HTML page.
+inline const std::string kHtmlHeader = "Content-type: text/html\r\n\r\n";
+
 // The text with the date marks filled in.
 std::string FillDates(std::string text);
 
 // The expected page body tests/expected/NAME, dates filled in, lines
 // ending in CR LF.
 std::string ExpectedPage(const std::string& name);
+
+// What every page of the viewer starts with: the CGI header and the page
+// head of tests/expected/statsboard/head.html.
+std::string ViewerHead();
 
 // Puts the data file tests/fixture/SET/FILE into the site as as (FILE by
 // default), dates filled in, bytes otherwise unchanged.
