@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "cgitools/escape.h"
 #include "cgitools/field_lookup.h"
@@ -32,6 +33,13 @@ const char* const kTableHead[] = {
     "<td width=35% align=center><font size=-1>Page</td>",
     "<td width=25% align=center><font size=-1>Visitor</td>",
 };
+
+// The fixed pieces of a row, around its date, time, page and visitor.
+constexpr std::string_view kRowStart = "<tr bgcolor=#FFFFFF>\r\n<td width=20% align=center><font size=-1>";
+constexpr std::string_view kTimeCell = "</td>\r\n<td width=20% align=center><font size=-1>";
+constexpr std::string_view kPageCell = "</td>\r\n<td width=35% align=left><font size=-1>&nbsp;";
+constexpr std::string_view kVisitorCell = "</td>\r\n<td width=25% align=left><font size=-1>&nbsp;";
+constexpr std::string_view kRowEnd = "</td></tr>\r\n";
 
 // What the rows of one table share.
 struct LogRows {
@@ -87,7 +95,6 @@ void AppendVisitorLink(LogRows& rows, std::string& row, std::string_view line) {
 
 // The date cell's "yyyy/mm/dd" and the time cell's "hh:mm:ss".
 void AppendStampCells(std::string& row, std::string_view line) {
-  constexpr std::string_view kBetween = "</td>\r\n<td width=20% align=center><font size=-1>";
   if (line.size() >= 14 && EightDigitsAt(line, 0) && EightDigitsAt(line, 6)) {
     // The usual line: fourteen characters that need no escape, copied
     // into place at once.
@@ -95,7 +102,7 @@ void AppendStampCells(std::string& row, std::string_view line) {
     const char date[] = {s[0], s[1], s[2], s[3], '/', s[4], s[5], '/', s[6], s[7]};
     const char time[] = {s[8], s[9], ':', s[10], s[11], ':', s[12], s[13]};
     row.append(date, sizeof date);
-    row += kBetween;
+    row += kTimeCell;
     row.append(time, sizeof time);
     return;
   }
@@ -112,7 +119,7 @@ void AppendStampCells(std::string& row, std::string_view line) {
     at(first + first_count + 2, 2);
   };
   stamp_cell(1, 4, '/');  // yyyy/mm/dd
-  row += kBetween;
+  row += kTimeCell;
   stamp_cell(9, 2, ':');  // hh:mm:ss
 }
 
@@ -131,17 +138,12 @@ bool WriteUsualLogRow(platform::Output& out, const LineList& page_refs, LogRows&
   const std::string_view page_link =
       semicolon == std::string_view::npos ? std::string_view()
                                           : PageLinkOf(page_refs, rows, rest.substr(0, semicolon), made);
-  constexpr std::string_view kStart = "<tr bgcolor=#FFFFFF>\r\n<td width=20% align=center><font size=-1>";
-  constexpr std::string_view kTimeCell = "</td>\r\n<td width=20% align=center><font size=-1>";
-  constexpr std::string_view kPageCell = "</td>\r\n<td width=35% align=left><font size=-1>&nbsp;";
-  constexpr std::string_view kVisitorCell = "</td>\r\n<td width=25% align=left><font size=-1>&nbsp;";
-  constexpr std::string_view kEnd = "</td></tr>\r\n";
   const std::string_view link_start = visitor.empty() ? std::string_view() : rows.visitor_link_start;
   const size_t visitor_link = visitor.empty() ? 0 : link_start.size() + 2 * visitor.size() + 5;
   std::string& row = out.buffer;
   const size_t start = row.size();
-  row.resize(start + kStart.size() + 10 + kTimeCell.size() + 8 + kPageCell.size() + page_link.size() +
-             kVisitorCell.size() + visitor_link + kEnd.size());
+  row.resize(start + kRowStart.size() + 10 + kTimeCell.size() + 8 + kPageCell.size() + page_link.size() +
+             kVisitorCell.size() + visitor_link + kRowEnd.size());
   char* at = row.data() + start;
   auto put = [&at](std::string_view piece) {
     if (piece.empty()) return;
@@ -151,7 +153,7 @@ bool WriteUsualLogRow(platform::Output& out, const LineList& page_refs, LogRows&
   const char* s = line.data();
   const char date[] = {s[0], s[1], s[2], s[3], '/', s[4], s[5], '/', s[6], s[7]};
   const char time[] = {s[8], s[9], ':', s[10], s[11], ':', s[12], s[13]};
-  put(kStart);
+  put(kRowStart);
   put({date, sizeof date});
   put(kTimeCell);
   put({time, sizeof time});
@@ -165,7 +167,7 @@ bool WriteUsualLogRow(platform::Output& out, const LineList& page_refs, LogRows&
     put(visitor);
     put("</a>");
   }
-  put(kEnd);
+  put(kRowEnd);
   platform::FlushIfFull(out);
   return true;
 }
@@ -175,13 +177,13 @@ void WriteLogRow(platform::Output& out, const LineList& page_refs, LogRows& rows
                  std::string_view line) {
   if (WriteUsualLogRow(out, page_refs, rows, line)) return;
   std::string& row = out.buffer;
-  row += "<tr bgcolor=#FFFFFF>\r\n<td width=20% align=center><font size=-1>";
+  row += kRowStart;
   AppendStampCells(row, line);
-  row += "</td>\r\n<td width=35% align=left><font size=-1>&nbsp;";
+  row += kPageCell;
   AppendPageLink(page_refs, rows, row, line);
-  row += "</td>\r\n<td width=25% align=left><font size=-1>&nbsp;";
+  row += kVisitorCell;
   AppendVisitorLink(rows, row, line);
-  row += "</td></tr>\r\n";
+  row += kRowEnd;
   platform::FlushIfFull(out);
 }
 
