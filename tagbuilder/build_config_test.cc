@@ -1,7 +1,7 @@
 #include "tagbuilder/build_config.h"
+#include "tests/support/temp_dir.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 
 namespace tagbuilder {
@@ -10,17 +10,12 @@ namespace {
 namespace fs = std::filesystem;
 
 struct ReadBuildConfigTest : ::testing::Test {
-  fs::path dir;
+  testsupport::TempDir temp;
+  const fs::path dir = temp.path;
   BuildConfig config;
-  void SetUp() override {
-    char name[] = "/tmp/hc_build_config_XXXXXX";
-    ASSERT_NE(::mkdtemp(name), nullptr);
-    dir = name;
-    config.script_dir = dir.string() + "/";
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  void SetUp() override { config.script_dir = dir.string() + "/"; }
   std::string Read(const std::string& ini) {
-    std::ofstream(dir / "counter.ini", std::ios::binary) << ini;
+    testsupport::WriteFile(temp.File("counter.ini"), ini);
     ReadBuildConfig(config);
     return config.build_file_path;
   }
