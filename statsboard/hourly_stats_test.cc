@@ -7,7 +7,9 @@
 #include <ostream>
 #include <random>
 #include <regex>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/collation.h"
 #include "platform/text.h"

@@ -18,10 +18,4 @@ void ReportTest::Put(const std::string& name, const std::string& content) const 
   testsupport::WriteFile(dir.File(name), content);
 }
 
-std::string PageLines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
-
 }  // namespace statsboard

@@ -5,7 +5,6 @@
 #include <ctime>
 #include <gtest/gtest.h>
 #include <string>
-#include <vector>
 
 #include "platform/output.h"
 #include "statsboard/line_list.h"
@@ -28,8 +27,5 @@ struct ReportTest : ::testing::Test {
   void Put(const std::string& name, const std::string& content) const;
   const std::string& Page() const { return out.buffer; }
 };
-
-// The lines joined, each ending in CR LF.
-std::string PageLines(const std::vector<std::string>& lines);
 
 }  // namespace statsboard
