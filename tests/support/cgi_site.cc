@@ -5,10 +5,8 @@
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <signal.h>
-#include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <thread>
@@ -18,18 +16,10 @@ namespace fs = std::filesystem;
 
 namespace testsupport {
 
-Site::Site(const std::string& program_path) {
-  char name[] = "/tmp/hc_site_XXXXXX";
-  if (!::mkdtemp(name)) throw std::runtime_error("mkdtemp failed");
-  dir = name;
-  program = dir + "/" + fs::path(program_path).filename().string();
+Site::Site(const std::string& program_path)
+    : program(dir + "/" + fs::path(program_path).filename().string()) {
   fs::copy_file(program_path, program);
   fs::permissions(program, fs::perms::owner_all);
-}
-
-Site::~Site() {
-  std::error_code ignored;
-  fs::remove_all(dir, ignored);
 }
 
 std::string Site::Path(const std::string& relative_path) const { return dir + "/" + relative_path; }

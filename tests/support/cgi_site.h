@@ -20,9 +20,6 @@ struct CgiResult {
 // it holds when the Site goes away.
 struct Site {
   explicit Site(const std::string& program_path);
-  ~Site();
-  Site(const Site&) = delete;
-  Site& operator=(const Site&) = delete;
 
   // Writes a file below the site directory (folders are made as needed).
   void Put(const std::string& relative_path, const std::string& content) const;
@@ -36,7 +33,8 @@ struct Site {
   // A GET request with the given query string.
   CgiResult Get(const std::string& query) const;
 
-  std::string dir;
+  TempDir folder;
+  const std::string dir = folder.path;
   std::string program;
 };
 
