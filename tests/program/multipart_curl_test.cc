@@ -4,6 +4,7 @@
 #include <arpa/inet.h>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -131,13 +132,13 @@ TEST(MultipartCurl, BuilderSavesTheFileThatCurlPosted) {
   Site site(TAGBUILDER_BIN);
   fs::create_directory(site.Path("temp"));
   const std::string content = BinaryContent();
-  Request request;
-  {
-    const testsupport::TempDir folder;
-    const std::string file = folder.File("Photo.JPG");
-    testsupport::WriteFile(file, content);
-    request = CaptureCurlPost({"reqtype=viewlog", "upload=@" + file});
-  }
+  char folder[] = "/tmp/hc_curl_XXXXXX";
+  ASSERT_NE(::mkdtemp(folder), nullptr);
+  const std::string file = std::string(folder) + "/Photo.JPG";
+  std::ofstream(file, std::ios::binary) << content;
+
+  Request request = CaptureCurlPost({"reqtype=viewlog", "upload=@" + file});
+  fs::remove_all(folder);
   ASSERT_EQ(request.content_type.rfind("multipart/form-data; boundary=", 0), 0u)
       << request.content_type;
   ASSERT_NE(request.body.find(content), std::string::npos);
