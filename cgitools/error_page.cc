@@ -37,7 +37,7 @@ std::string SubjectOf(std::string_view message) {
 }
 
 void WriteBuiltInPage(Toolkit& cgi, std::string_view message) {
-  platform::Output& out = *cgi.Out;
+  platform::Output& out = *cgi.out;
   using platform::WriteLine;
   WriteLine(out, "<html><body bgcolor=\"#FFFFFF\" text=\"#000080\" link=\"#0000FF\" vlink=\"#800080\" ");
   WriteLine(out, "alink=\"#FF0000\"><br><br><center><table width=400 border=1><tr><td><center>");
@@ -48,9 +48,9 @@ void WriteBuiltInPage(Toolkit& cgi, std::string_view message) {
   WriteLine(out, "color=#000080>Error Message: ");
   WriteLine(out, message);
   WriteLine(out, "<br><br>Hit the back button of your browser and try again.<br>");
-  std::string link(cgi.Contact.before_subject);
+  std::string link(cgi.contact.before_subject);
   link += SubjectOf(message);
-  link += cgi.Contact.after_subject;
+  link += cgi.contact.after_subject;
   WriteLine(out, link);
   WriteLine(out, "<br>&nbsp;<br></center></td></tr></table></center></body></html>");
 }
@@ -59,18 +59,18 @@ void WriteBuiltInPage(Toolkit& cgi, std::string_view message) {
 
 void ShowErrorPage(Toolkit& cgi, std::string_view message, bool header, bool stop) {
   if (header) {
-    platform::WriteLine(*cgi.Out, "Content-type: text/html");
-    platform::WriteLine(*cgi.Out, "");
+    platform::WriteLine(*cgi.out, "Content-type: text/html");
+    platform::WriteLine(*cgi.out, "");
   }
-  if (cgi.ErrorTemplate != "default") {
+  if (cgi.error_template != "default") {
     std::vector<std::string> lines;
-    if (FillTemplate(cgi.ErrorTemplate, message, lines)) {
-      for (const std::string& line : lines) platform::WriteLine(*cgi.Out, line);
+    if (FillTemplate(cgi.error_template, message, lines)) {
+      for (const std::string& line : lines) platform::WriteLine(*cgi.out, line);
     } else {
-      cgi.ErrorTemplate = "default";
+      cgi.error_template = "default";
     }
   }
-  if (cgi.ErrorTemplate == "default") WriteBuiltInPage(cgi, message);
+  if (cgi.error_template == "default") WriteBuiltInPage(cgi, message);
   if (stop) throw platform::EndOfRun{};
 }
 

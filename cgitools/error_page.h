@@ -1,5 +1,5 @@
 // The HTML error page: the built-in page, or the file named by
-// ErrorTemplate with the message in place of its first "%%message%%".
+// error_template with the message in place of its first "%%message%%".
 // The built-in page ends with the caller's contact link (Toolkit::Contact).
 #pragma once
 

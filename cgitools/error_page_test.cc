@@ -23,13 +23,13 @@ const char* const kPageEnd =
 struct ErrorPage : ::testing::Test {
   platform::Output out;
   Toolkit cgi;
-  void SetUp() override { cgi.Out = &out; }
+  void SetUp() override { cgi.out = &out; }
 };
 
 // The contact link is the caller's: here one broken over three lines
 // around the subject, and one on a single line.
 TEST_F(ErrorPage, PageWithHeaderAndALinkOverThreeLines) {
-  cgi.Contact = {"<a href=mailto:webmaster@localhost?subject=CGI%20Error-\r\n",
+  cgi.contact = {"<a href=mailto:webmaster@localhost?subject=CGI%20Error-\r\n",
                  "\r\n>Contact us</a>, if the problem persists.<br>"};
   EXPECT_THROW(ShowErrorPage(cgi, "Mime encoding error!", true, true), platform::EndOfRun);
   EXPECT_EQ(out.buffer,
@@ -43,7 +43,7 @@ TEST_F(ErrorPage, PageWithHeaderAndALinkOverThreeLines) {
 }
 
 TEST_F(ErrorPage, PageWithoutHeaderReturnsWhenNotStopping) {
-  cgi.Contact = {"<a href=\"mailto:webmaster@localhost?subject=CGI%20Error-",
+  cgi.contact = {"<a href=\"mailto:webmaster@localhost?subject=CGI%20Error-",
                  "\">\r\nContact us</a>, if the problem persists.<br>"};
   ShowErrorPage(cgi, "x \"y\" <b>", false, false);
   EXPECT_EQ(out.buffer,
@@ -67,15 +67,15 @@ struct TemplatePage : ErrorPage {
 
 TEST_F(TemplatePage, FirstPlaceholderInAnyCaseIsReplaced) {
   Write("<p>%%MESSAGE%% and %%Message%%</p>\nlast");
-  cgi.ErrorTemplate = path;
+  cgi.error_template = path;
   ShowErrorPage(cgi, "one\ntwo", false, false);
   EXPECT_EQ(out.buffer, "<p>one\r\ntwo and %%Message%%</p>\r\nlast\r\n");
-  EXPECT_EQ(cgi.ErrorTemplate, path);
+  EXPECT_EQ(cgi.error_template, path);
 }
 
 TEST_F(TemplatePage, TemplateWithoutPlaceholderIsWrittenAsItIs) {
   Write("a\r\nb\r\n");
-  cgi.ErrorTemplate = path;
+  cgi.error_template = path;
   ShowErrorPage(cgi, "m", false, false);
   EXPECT_EQ(out.buffer, "a\r\nb\r\n");
 }
@@ -83,10 +83,10 @@ TEST_F(TemplatePage, TemplateWithoutPlaceholderIsWrittenAsItIs) {
 TEST_F(TemplatePage, UnusableTemplateFallsBackForTheRestOfTheRun) {
   for (std::string name : {path + ".missing", std::string(), std::string("Default"), std::string("/tmp")}) {
     out.buffer.clear();
-    cgi.ErrorTemplate = name;
+    cgi.error_template = name;
     ShowErrorPage(cgi, "m", false, false);
     EXPECT_EQ(out.buffer.rfind(kPageTop, 0), 0u) << name;
-    EXPECT_EQ(cgi.ErrorTemplate, "default");
+    EXPECT_EQ(cgi.error_template, "default");
   }
 }
 

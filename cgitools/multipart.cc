@@ -71,7 +71,7 @@ uint64_t FirstNumberToTest(std::string_view last, std::string_view stem) {
 
 // The first place from start where the body holds CR LF "--", one byte of
 // any value and the boundary: the line end before the next delimiter line,
-// whose first boundary character the stored Boundary lacks.
+// whose first boundary character the stored boundary lacks.
 size_t FindContentEnd(std::string_view body, size_t start, std::string_view boundary) {
   constexpr std::string_view kLead = "\r\n--";
   for (size_t at = body.find(kLead, start); at != std::string_view::npos;

@@ -28,7 +28,7 @@ struct Uploads {
   std::string root;  // the text before "/temp/~cgifile."
   size_t max_files = 20;
   size_t max_file_size = 2 * 1024 * 1024;
-  std::string last_name;           // the name chosen last (UploadFileName)
+  std::string last_name;           // the name chosen last (upload_file_name)
   std::vector<std::string> saved;  // this body's files, in the order saved
 };
 

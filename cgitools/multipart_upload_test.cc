@@ -4,12 +4,12 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <set>
-#include <sstream>
 #include <thread>
 
 #include "cgitools/field_lookup.h"
 #include "cgitools/multipart.h"
 #include "platform/failure.h"
+#include "tests/support/temp_dir.h"
 
 namespace cgitools {
 namespace {
@@ -42,15 +42,12 @@ std::string AwkwardContent() {
 // unless the test sets its own.
 struct Upload : ::testing::Test {
   Uploads uploads;
-  std::string root;
+  testsupport::TempDir folder;
+  const std::string root = folder.path;
   void SetUp() override {
-    char name[] = "/tmp/hc_multipart_XXXXXX";
-    ASSERT_NE(::mkdtemp(name), nullptr);
-    root = name;
     fs::create_directory(root + "/temp");
     uploads = {root + "/", 100000, 1 << 20, {}, {}};
   }
-  void TearDown() override { fs::remove_all(root); }
 
   // The request data, or what failed in angle brackets.
   std::string Decode(const std::string& body) {
@@ -64,13 +61,7 @@ struct Upload : ::testing::Test {
     return "";
   }
 
-  std::string Saved(const char* number) { return Read(root + "/temp/~cgifile." + number); }
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string Saved(const char* number) { return testsupport::ReadFile(root + "/temp/~cgifile." + number); }
   size_t FilesInTemp() {
     return static_cast<size_t>(std::distance(fs::directory_iterator(root + "/temp"), {}));
   }
@@ -211,7 +202,7 @@ TEST_F(Upload, NamesCountInUpperCaseHexadecimal) {
 // Within a run the search for a free name goes on from the name chosen
 // last, so the parts of one body take consecutive numbers without every
 // earlier name being tested again for each part, and a name freed below it
-// during the run is not gone back to. A new run, or another TempFileRoot,
+// during the run is not gone back to. A new run, or another temp_file_root,
 // starts at 001 again.
 TEST_F(Upload, NameSearchGoesOnFromTheNameChosenLast) {
   constexpr int kParts = 3000;
@@ -306,7 +297,7 @@ TEST_F(Upload, ConcurrentSavesNeverOverwriteEachOther) {
   for (const auto& run : saved)
     for (const auto& [name, content] : run) {
       names.insert(name);
-      EXPECT_EQ(Read(name), content);
+      EXPECT_EQ(testsupport::ReadFile(name), content);
     }
   EXPECT_EQ(names.size(), static_cast<size_t>(kThreads * kSaves));
   EXPECT_EQ(FilesInTemp(), static_cast<size_t>(kThreads * kSaves));

@@ -64,27 +64,27 @@ bool ReadRequestData(Toolkit& cgi, std::string& data, std::string& error) {
 
   // Refused before anything is read; and since no read asks for more than
   // the announced length, nothing past the bound is ever read.
-  if (wanted > cgi.Limits.max_post) {
+  if (wanted > cgi.limits.max_post) {
     error = kTooLarge;
     return false;
   }
-  if (!platform::InputOpen(cgi.InputFd)) {
+  if (!platform::InputOpen(cgi.input_fd)) {
     error = kInputMissing;
     return false;
   }
   std::string body;
-  if (!platform::ReadInput(cgi.InputFd, wanted, body)) {
+  if (!platform::ReadInput(cgi.input_fd, wanted, body)) {
     error = kReadFailed;
     return false;
   }
-  if (!IsMultipartRequest(GetEnvVar("CONTENT_TYPE"), cgi.Boundary)) {
+  if (!IsMultipartRequest(GetEnvVar("CONTENT_TYPE"), cgi.boundary)) {
     data = std::move(body);
     return true;
   }
-  Uploads uploads{cgi.TempFileRoot, cgi.Limits.max_uploads, cgi.Limits.max_upload,
-                  cgi.UploadFileName, {}};
-  DecodedMultipart decoded = DecodeMultipart(cgi.Boundary, body, uploads);
-  cgi.UploadFileName = uploads.last_name;
+  Uploads uploads{cgi.temp_file_root, cgi.limits.max_uploads, cgi.limits.max_upload,
+                  cgi.upload_file_name, {}};
+  DecodedMultipart decoded = DecodeMultipart(cgi.boundary, body, uploads);
+  cgi.upload_file_name = uploads.last_name;
   if (decoded.failure != MultipartFailure::None) {
     error = MessageOf(decoded.failure);
     return false;
@@ -94,7 +94,7 @@ bool ReadRequestData(Toolkit& cgi, std::string& data, std::string& error) {
 }
 
 std::string EnterScriptDir(Toolkit& cgi) {
-  cgi.ScriptName = GetEnvVar("SCRIPT_NAME");
+  cgi.script_name = GetEnvVar("SCRIPT_NAME");
   platform::ChangeDirectory(platform::ExecutableDirectory());
   return platform::CurrentDirectory();
 }

@@ -42,7 +42,7 @@ struct Intake : ::testing::Test {
       }
       ::close(fds[1]);
     });
-    cgi.InputFd = fds[0];
+    cgi.input_fd = fds[0];
     std::string data = Read();
     writer.join();
     if (reads) {  // what is left unread in the pipe
@@ -81,9 +81,9 @@ TEST_F(Intake, MultipartBodyIsDecoded) {
   ::setenv("CONTENT_TYPE", "multipart/form-data; boundary=AaB03x", 1);
   EXPECT_EQ(Post(std::to_string(body.size()).c_str(), body), "reqtype=viewlog&");
   ::setenv("CONTENT_LENGTH", "0", 1);
-  cgi.InputFd = ::open("/dev/null", O_RDONLY);
+  cgi.input_fd = ::open("/dev/null", O_RDONLY);
   EXPECT_EQ(Read(), "<Mime encoding error!>");
-  ::close(cgi.InputFd);
+  ::close(cgi.input_fd);
 }
 
 TEST_F(Intake, BadContentLengthLeavesStdinUnread) {
@@ -110,13 +110,13 @@ TEST_F(Intake, InputThatEndsEarlyGivesWhatArrived) {
 // over it the input stays unread, even when it is not open at all. Within
 // it nothing past the announced length is read, however much follows.
 TEST_F(Intake, BodyOverTheBoundIsRefusedUnread) {
-  cgi.Limits.max_post = 20;
+  cgi.limits.max_post = 20;
   size_t left = 0;
   EXPECT_EQ(Post("21", "reqtype=viewlog&x=123456", 4096, &left), "<Posted data too large!>");
   EXPECT_EQ(left, 24u);
   EXPECT_EQ(Post("100000000", "reqtype=viewlog", 4096, &left), "<Posted data too large!>");
   EXPECT_EQ(left, 15u);
-  cgi.InputFd = 1000;  // not open
+  cgi.input_fd = 1000;  // not open
   EXPECT_EQ(Read(), "<Posted data too large!>");
 
   EXPECT_EQ(Post("20", "reqtype=viewlog&x=123456", 4096, &left), "reqtype=viewlog&x=12");
@@ -139,7 +139,7 @@ TEST_F(Intake, UnusableStandardInputGivesItsMessage) {
   ::setenv("REQUEST_METHOD", "POST", 1);
   ::setenv("CONTENT_LENGTH", "5", 1);
   for (const auto& c : cases) {
-    cgi.InputFd = c.fd;
+    cgi.input_fd = c.fd;
     EXPECT_EQ(Read(), std::string("<") + c.message + ">");
   }
   ::close(folder);
@@ -151,13 +151,13 @@ TEST(EnterScriptDir, StoresScriptNameAndEntersTheProgramDirectory) {
   Toolkit cgi;
   ::setenv("SCRIPT_NAME", "/cgi-bin/build.exe", 1);
   const std::string entered = EnterScriptDir(cgi);
-  EXPECT_EQ(cgi.ScriptName, "/cgi-bin/build.exe");
+  EXPECT_EQ(cgi.script_name, "/cgi-bin/build.exe");
   EXPECT_EQ(entered, platform::ExecutableDirectory());
   EXPECT_EQ(platform::CurrentDirectory(), entered);
 
   ::unsetenv("SCRIPT_NAME");
   EnterScriptDir(cgi);
-  EXPECT_EQ(cgi.ScriptName, "");
+  EXPECT_EQ(cgi.script_name, "");
   ASSERT_TRUE(platform::ChangeDirectory(saved));
 }
 

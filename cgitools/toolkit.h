@@ -33,21 +33,21 @@ struct RequestLimits {
 };
 
 struct Toolkit {
-  ContactLink Contact;
-  RequestLimits Limits;
-  std::string ErrorTemplate = "default";
-  std::string ScriptName;
-  std::string TempFileRoot;
-  std::string Boundary;
-  std::string UploadFileName;
-  int InputFd = 0;                     // where a POST body is read from
-  platform::Output* Out = nullptr;     // where pages go
+  ContactLink contact;
+  RequestLimits limits;
+  std::string error_template = "default";
+  std::string script_name;
+  std::string temp_file_root;
+  std::string boundary;
+  std::string upload_file_name;
+  int input_fd = 0;                    // where a POST body is read from
+  platform::Output* out = nullptr;     // where pages go
 };
 
 // A toolkit for a program whose error page ends with contact.
 inline Toolkit NewToolkit(ContactLink contact) {
   Toolkit cgi;
-  cgi.Contact = contact;
+  cgi.contact = contact;
   return cgi;
 }
 

@@ -19,27 +19,15 @@
 
 #include "counter/count_index.h"
 #include "platform/text_file.h"
-#include "tests/support/cgi_site.h"
+#include "tests/support/temp_dir.h"
 
 namespace counter {
 namespace {
 
 namespace fs = std::filesystem;
 using testsupport::ReadFile;
-
-struct TempDir {
-  TempDir() {
-    char name[] = "/tmp/counter_files_XXXXXX";
-    path = ::mkdtemp(name);
-  }
-  ~TempDir() { fs::remove_all(path); }
-  std::string File(const std::string& name) const { return path + "/" + name; }
-  std::string path;
-};
-
-void Write(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+using testsupport::TempDir;
+using testsupport::WriteFile;
 
 const NewPageCheck kAnyPage = [](size_t) { return true; };
 
@@ -153,8 +141,8 @@ TEST(RecordVisit, CreatesThenCountsAndLeavesNoTemporaryFile) {
 TEST(RecordVisit, AVisitEitherFileRefusesChangesNeither) {
   TempDir dir;
   const std::string stat = dir.File("counter.txt"), log = dir.File("counter.log");
-  Write(stat, "home=1\r\n");
-  Write(log, "");
+  WriteFile(stat, "home=1\r\n");
+  WriteFile(log, "");
   const NewPageCheck refuse = [](size_t) { return false; };
   EXPECT_EQ(RecordVisit(stat, dir.File("no-folder/counter.log"), "home", "x\r\n", kAnyPage), std::nullopt);
   EXPECT_EQ(RecordVisit(dir.File("no-folder/counter.txt"), log, "home", "x\r\n", kAnyPage), std::nullopt);
@@ -176,8 +164,8 @@ TEST(RecordVisit, WaitsForAReaderHoldingASharedLock) {
   for (bool log : {false, true}) {
     TempDir dir;
     const std::string path = dir.File(log ? "counter.log" : "counter.txt");
-    Write(dir.File("counter.txt"), "home=1\r\n");
-    Write(dir.File("counter.log"), "");
+    WriteFile(dir.File("counter.txt"), "home=1\r\n");
+    WriteFile(dir.File("counter.log"), "");
     int reader = ::open(path.c_str(), O_RDONLY);
     ASSERT_EQ(::flock(reader, LOCK_SH), 0);
     std::atomic<bool> done{false};
@@ -202,8 +190,8 @@ TEST(StoredPageCount, ReadsTheSameWithAndWithoutTheIndex) {
   TempDir dir;
   const std::string stat = dir.File("counter.txt");
   EXPECT_EQ(StoredPageCount(stat, "home"), 0);
-  Write(stat, "about=3\r\nhome=12\r\nodd= 5\r\n");
-  Write(dir.File("counter.log"), "");
+  WriteFile(stat, "about=3\r\nhome=12\r\nodd= 5\r\n");
+  WriteFile(dir.File("counter.log"), "");
   ASSERT_EQ(Visit(dir, "home"), 13);
   const std::map<std::string, std::optional<int64_t>> expected = {
       {"home", 13}, {"about", 3}, {"odd", 5}, {"news", 0}};
@@ -212,7 +200,7 @@ TEST(StoredPageCount, ReadsTheSameWithAndWithoutTheIndex) {
     if (state == std::string("edited")) {
       ASSERT_EQ(Visit(dir, "about"), 4);
       std::string text = ReadFile(stat);
-      Write(stat, text.replace(text.find("home=13"), 7, "home=99"));
+      WriteFile(stat, text.replace(text.find("home=13"), 7, "home=99"));
       std::ofstream(stat, std::ios::app) << "news=0\r\n";
     }
     for (const auto& [page, count] : expected) {
@@ -228,8 +216,8 @@ TEST(StoredPageCount, ReadsTheSameWithAndWithoutTheIndex) {
 TEST(RecordVisit, AVisitThatWaitsTooLongIsLoggedAndCountedByTheNext) {
   TempDir dir;
   const std::string stat = dir.File("counter.txt"), log = dir.File("counter.log");
-  Write(stat, "about=3\r\nhome=12\r\n");
-  Write(log, "");
+  WriteFile(stat, "about=3\r\nhome=12\r\n");
+  WriteFile(log, "");
   ASSERT_EQ(Visit(dir, "about"), 4);
   const std::string logged = ReadFile(log);
   int holder = ::open(stat.c_str(), O_RDWR);
@@ -253,8 +241,8 @@ TEST(RecordVisit, AVisitThatWaitsTooLongIsLoggedAndCountedByTheNext) {
 TEST(AddPageCount, ConcurrentWritersLoseNothingAndReadersSeeWholeFiles) {
   TempDir dir;
   const std::string stat = dir.File("counter.txt"), log = dir.File("counter.log");
-  Write(stat, "about=3\r\nhome=0\r\nnews=5\r\n");
-  Write(log, "");  // the readers below may come before the first visit
+  WriteFile(stat, "about=3\r\nhome=0\r\nnews=5\r\n");
+  WriteFile(log, "");  // the readers below may come before the first visit
   constexpr int kWriters = 6, kVisits = 40;
   std::vector<pid_t> children;
   for (int w = 0; w < kWriters; ++w) {
@@ -370,8 +358,8 @@ TEST(RecordVisit, AVisitKilledAtEveryStepLeavesFilesTheNextOneSetsRight) {
       TempDir dir;
       const std::string stat = dir.File("counter.txt"), log = dir.File("counter.log");
       // A first visit to "about" makes the index; the log then starts with it.
-      Write(stat, c.counts);
-      Write(log, "");
+      WriteFile(stat, c.counts);
+      WriteFile(log, "");
       ASSERT_TRUE(Visit(dir, "about"));
       if (!c.index) fs::remove(stat + kIndexSuffix);
       std::map<std::string, int64_t> before = CountsOf(ReadFile(stat));
@@ -406,8 +394,8 @@ TEST(RecordVisit, RandomVisitsAgreeWithAPlainModel) {
   TempDir dir;
   const std::string stat = dir.File("counter.txt"), log = dir.File("counter.log");
   std::vector<std::pair<std::string, int64_t>> model = {{"home", 8}, {"news", 97}, {"about", 998}};
-  Write(stat, "home=8\r\nnews=97\r\nabout=998\r\n");
-  Write(log, "");
+  WriteFile(stat, "home=8\r\nnews=97\r\nabout=998\r\n");
+  WriteFile(log, "");
   std::mt19937 random(15);
   auto text_of = [&] {
     std::string text;

@@ -147,10 +147,10 @@ std::string DownloadName(std::string_view what, std::string_view from, std::stri
 }
 
 void RunDashboard(Dashboard& d) {
-  platform::Output& out = *d.cgi.Out;
+  platform::Output& out = *d.cgi.out;
   d.ScriptDir = cgitools::EnterScriptDir(d.cgi) + "/";
   const Sources sources = ReadSources(d.ScriptDir, d.Now);
-  d.cgi.Limits = cgitools::ReadRequestLimits(d.ScriptDir + "counter.ini");
+  d.cgi.limits = cgitools::ReadRequestLimits(d.ScriptDir + "counter.ini");
   std::string request_error;
   if (!cgitools::ReadRequestData(d.cgi, d.RequestData, request_error))
     cgitools::ShowErrorPage(d.cgi, request_error, true, true);

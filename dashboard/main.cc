@@ -8,7 +8,7 @@
 int main() {
   platform::Output out{STDOUT_FILENO, {}};
   dashboard::Dashboard board;
-  board.cgi.Out = &out;
+  board.cgi.out = &out;
   board.Now = platform::Now();
   return platform::RunMain(out, [&board] { dashboard::RunDashboard(board); });
 }

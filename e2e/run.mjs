@@ -1,8 +1,9 @@
 // End-to-end checks of the hit counter's programs behind a real web server.
 //
 // Lays out a test copy of the demo site (site/lay-out) with the fixture in
-// fixture/, starts lighttpd on a free loopback port, and checks every
-// request type of the viewer byte for byte against expected/, the builder,
+// tests/fixture/demo/, starts lighttpd on a free loopback port, and checks
+// every request type of the viewer byte for byte against
+// tests/expected/statsboard/ (pages the program tests check too), the builder,
 // multipart posts made by curl, an error page and the counter; then drives
 // Chromium through the builder's form and back to the viewer. Expected
 // texts hold @TODAY@-style marks for the dates of the day the run happens,
@@ -32,16 +33,23 @@ const slashed = (key) => `${key.slice(0, 4)}/${key.slice(4, 6)}/${key.slice(6, 8
 const TODAY = dayKey(0);
 const YESTERDAY = dayKey(1);
 
+const DAYBEFORE = dayKey(2);
+// The expected pages and the data fixture, shared with the program tests.
+const expectedDir = path.join(here, '..', 'tests', 'expected', 'statsboard');
+const fixtureDir = path.join(here, '..', 'tests', 'fixture', 'demo');
+
 function fillDates(text) {
   return text
     .replaceAll('@TODAY_SLASHED@', slashed(TODAY))
     .replaceAll('@YESTERDAY_SLASHED@', slashed(YESTERDAY))
+    .replaceAll('@DAYBEFORE_SLASHED@', slashed(DAYBEFORE))
     .replaceAll('@TODAY@', TODAY)
-    .replaceAll('@YESTERDAY@', YESTERDAY);
+    .replaceAll('@YESTERDAY@', YESTERDAY)
+    .replaceAll('@DAYBEFORE@', DAYBEFORE);
 }
 
 function expected(name) {
-  return fillDates(fs.readFileSync(path.join(here, 'expected', name), 'latin1')).replaceAll('\n', '\r\n');
+  return fillDates(fs.readFileSync(path.join(expectedDir, name), 'latin1')).replaceAll('\n', '\r\n');
 }
 
 // ---- a tiny runner: checks run in order, each passes or fails ----
@@ -115,7 +123,7 @@ function layOutSite(siteDir, port) {
   if (layOut.status !== 0) throw new Error('site/lay-out failed');
   const cgiDir = path.join(siteDir, 'htdocs', 'cgi-bin');
   for (const name of ['PageRefs.txt', 'counter.txt', 'counter.log'])
-    fs.writeFileSync(path.join(cgiDir, name), fillDates(fs.readFileSync(path.join(here, 'fixture', name), 'latin1')), 'latin1');
+    fs.writeFileSync(path.join(cgiDir, name), fillDates(fs.readFileSync(path.join(fixtureDir, name), 'latin1')), 'latin1');
   return cgiDir;
 }
 

@@ -40,13 +40,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   for (const std::string& line : lines) {
     auto split = SplitCounterLine(line);
-    if (split && (split->PageRef.find('=') != std::string_view::npos ||
-                  std::string(split->PageRef) + "=" + std::string(split->CountText) != line))
+    if (split && (split->page_ref.find('=') != std::string_view::npos ||
+                  std::string(split->page_ref) + "=" + std::string(split->count_text) != line))
       __builtin_trap();
     if (!split && line.find('=') != std::string::npos) __builtin_trap();
     if (split) {
-      auto plain = PlainCount(split->CountText);
-      if (plain && StoredCount(split->CountText) != *plain) __builtin_trap();
+      auto plain = PlainCount(split->count_text);
+      if (plain && StoredCount(split->count_text) != *plain) __builtin_trap();
     }
   }
   std::string address = LookupPageName(lines, wanted);
@@ -70,12 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const fuzzing::ScratchFile file("page_files_fuzz");
   file.Write(text);
   platform::Output out;
-  Viewer v;
-  v.cgi.Out = &out;
-  v.StatFilePath = file.path;
-  v.LogFilePath = file.path + ".none";
-  v.PageRefs = lines;
-  ShowCounterStats(v);
+  ViewerConfig config;
+  config.stat_file_path = file.path;
+  config.log_file_path = file.path + ".none";
+  ShowCounterStats(out, config, lines);
   if (!fuzzing::OnlyOwnMarkup(out.buffer, {"<table ", "</table>", "<tr>", "<tr ", "</tr>", "<td ",
                                            "<td>", "</td>", "<font ", "<center>", "</center>", "<b>",
                                            "</b>", "<p>", "<a href=", "</a>"}))

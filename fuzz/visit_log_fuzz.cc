@@ -54,10 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const fuzzing::ScratchFile file("visit_log_fuzz");
   file.Write(log);
   platform::Output out;
-  statsboard::Viewer v;
-  v.cgi.Out = &out;
-  v.cgi.ScriptName = "/cgi-bin/statsboard";
-  v.PageRefs = {std::string(input.substr(0, cut))};
+  const statsboard::LineList page_refs = {std::string(input.substr(0, cut))};
   platform::LineStream stream = platform::OpenLineStream(file.path);
   size_t found = 0;
   statsboard::ForEachLogLineHolding(stream, wanted, [&](std::string_view line) {
@@ -65,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ++found;
   });
   if (found != holding) __builtin_trap();
-  statsboard::ShowLogTable(v, stream);
+  statsboard::ShowLogTable(out, "/cgi-bin/statsboard", page_refs, stream);
   if (!fuzzing::OnlyOwnMarkup(out.buffer, {"<table ", "</table>", "<tr>", "<tr ", "</tr>", "<td ",
                                            "<td>", "</td>", "<font ", "<center>", "</center>", "<b>",
                                            "</b>", "<a href=", "</a>"}))

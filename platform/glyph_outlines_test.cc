@@ -1,9 +1,9 @@
 #include "platform/glyph_outlines.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
+
+#include "tests/support/pinned_fonts.h"
 
 namespace platform {
 namespace {
@@ -15,39 +15,13 @@ const char* const kSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char* const kSansBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 const char* const kSerif = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf";
 
-// A font set pinned by FONTCONFIG_FILE: links to chosen font files in a
-// directory of its own, with a cache of its own.
+// A font set of the chosen files, each linked under its own name.
 struct PinnedFonts : ::testing::Test {
-  fs::path dir;
-  std::string saved;
-  bool had_saved = false;
-
-  void SetUp() override {
-    char name[] = "/tmp/hc_glyphs_XXXXXX";
-    ASSERT_NE(::mkdtemp(name), nullptr);
-    dir = name;
-    fs::create_directories(dir / "fonts");
-    if (const char* value = std::getenv("FONTCONFIG_FILE")) {
-      saved = value;
-      had_saved = true;
-    }
-  }
-  void TearDown() override {
-    if (had_saved) ::setenv("FONTCONFIG_FILE", saved.c_str(), 1);
-    else ::unsetenv("FONTCONFIG_FILE");
-    fs::remove_all(dir);
-  }
   void Pin(std::initializer_list<const char*> files) {
-    for (const char* file : files) {
-      ASSERT_TRUE(fs::exists(file)) << file << " is missing: run scripts/install-deps";
-      fs::create_symlink(file, dir / "fonts" / fs::path(file).filename());
-    }
-    std::ofstream(dir / "fonts.conf") << "<?xml version=\"1.0\"?>\n<fontconfig>\n"
-                                      << "<cachedir>" << (dir / "cache").string() << "</cachedir>\n"
-                                      << "<dir>" << (dir / "fonts").string() << "</dir>\n"
-                                      << "</fontconfig>\n";
-    ::setenv("FONTCONFIG_FILE", (dir / "fonts.conf").c_str(), 1);
+    for (const char* file : files) fonts.Link(file, fs::path(file).filename());
+    fonts.PinFolder();
   }
+  testsupport::PinnedFonts fonts;
 };
 
 TEST_F(PinnedFonts, FindsTheFamilysFileAndItsBoldStyleWhereThereIsOne) {

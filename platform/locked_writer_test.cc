@@ -5,32 +5,19 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+
+#include "tests/support/temp_dir.h"
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct TempDir {
-  TempDir() {
-    char name[] = "/tmp/locked_writer_XXXXXX";
-    path = ::mkdtemp(name);
-  }
-  ~TempDir() { fs::remove_all(path); }
-  std::string File(const std::string& name) const { return path + "/" + name; }
-  std::string path;
-};
-
-std::string Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testsupport::TempDir;
+using testsupport::ReadFile;
 
 bool Replace(const std::string& path, const std::string& text) {
   std::optional<LockedFile> file = LockForReplace(path);
@@ -49,8 +36,8 @@ TEST(LockedWriter, ReplacesAndAppendsRegularFiles) {
   EXPECT_TRUE(ReplaceLocked(*file, "home=2\r\n"));
   EXPECT_TRUE(AppendLocked(log, "a\r\n"));
   EXPECT_TRUE(AppendLocked(log, "b\r\n"));
-  EXPECT_EQ(Read(stat), "home=2\r\n");
-  EXPECT_EQ(Read(log), "a\r\nb\r\n");
+  EXPECT_EQ(ReadFile(stat), "home=2\r\n");
+  EXPECT_EQ(ReadFile(log), "a\r\nb\r\n");
   EXPECT_EQ(fs::status(stat).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
 }
@@ -79,14 +66,14 @@ TEST(LockedWriter, ADroppedReplaceLeavesTheFileAsItWas) {
   std::string on_disk;
   FileStat told;
   EXPECT_FALSE(ReplaceLocked(*file, "home=2\r\n", [&](const FileStat& replacement) {
-    on_disk = Read(stat);
+    on_disk = ReadFile(stat);
     told = replacement;
     return false;
   }));
   EXPECT_EQ(on_disk, "home=1\r\n");
   EXPECT_EQ(told.size, 8u);
   EXPECT_NE(told.inode, StatOf(file->file.fd)->inode);
-  EXPECT_EQ(Read(stat), "home=1\r\n");
+  EXPECT_EQ(ReadFile(stat), "home=1\r\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
 }
 
@@ -121,7 +108,7 @@ TEST(LockedWriter, HeldAppendAndWritesInPlace) {
   ASSERT_TRUE(AppendHeld(held, "one\r\n"));
   Close(held);
   EXPECT_TRUE(AppendLocked(log, "two\r\n"));
-  EXPECT_EQ(Read(log), "one\r\ntwo\r\n");
+  EXPECT_EQ(ReadFile(log), "one\r\ntwo\r\n");
 
   Descriptor file = OpenInPlace(log);
   ASSERT_GE(file.fd, 0);
@@ -168,7 +155,7 @@ TEST(LockedWriter, RefusesAnythingButARegularFile) {
     EXPECT_FALSE(LockForReplace(path)) << name;
     EXPECT_FALSE(AppendLocked(path, "x\r\n")) << name;
   }
-  EXPECT_EQ(Read(target), "secret\n");
+  EXPECT_EQ(ReadFile(target), "secret\n");
   EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_FALSE(fs::exists(dir.File("nowhere")));
   EXPECT_TRUE(fs::is_symlink(dir.File("link")));

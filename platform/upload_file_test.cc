@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <unistd.h>
 
 #include "platform/failure.h"
+#include "tests/support/temp_dir.h"
 
 namespace platform {
 namespace {
@@ -14,26 +14,15 @@ namespace {
 namespace fs = std::filesystem;
 
 struct UploadFile : ::testing::Test {
-  std::string dir;
-  void SetUp() override {
-    char name[] = "/tmp/hc_upload_XXXXXX";
-    ASSERT_NE(::mkdtemp(name), nullptr);
-    dir = name;
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  testsupport::TempDir temp;
+  const std::string dir = temp.path;
 };
 
 TEST_F(UploadFile, WritesEveryByteOfANewFile) {
   std::string bytes;
   for (int i = 0; i < 3 * 1024 * 1024 + 7; ++i) bytes += static_cast<char>(i * 31 % 256);
   EXPECT_TRUE(SaveNewFile(dir + "/big", bytes));
-  EXPECT_EQ(Read(dir + "/big"), bytes);
+  EXPECT_EQ(testsupport::ReadFile(dir + "/big"), bytes);
   EXPECT_TRUE(SaveNewFile(dir + "/empty", ""));
   EXPECT_TRUE(fs::is_regular_file(dir + "/empty"));
   EXPECT_EQ(fs::file_size(dir + "/empty"), 0u);
@@ -47,7 +36,7 @@ TEST_F(UploadFile, NeverTouchesWhatExistsUnderTheName) {
     EXPECT_TRUE(NameTaken(dir + name)) << name;
     EXPECT_FALSE(SaveNewFile(dir + name, "new")) << name;
   }
-  EXPECT_EQ(Read(dir + "/file"), "keep");
+  EXPECT_EQ(testsupport::ReadFile(dir + "/file"), "keep");
   EXPECT_FALSE(fs::exists(dir + "/nowhere"));  // the link was not followed
   EXPECT_FALSE(NameTaken(dir + "/free"));
 }

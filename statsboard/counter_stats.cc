@@ -20,17 +20,18 @@ const char* const kTableHead[] = {
     "<td width=25% align=center><font size=-1>Count</td>",
 };
 
-void WriteRow(Viewer& v, std::string_view page_ref, int64_t count) {
+void WriteRow(platform::Output& out, const LineList& page_refs, std::string_view page_ref,
+              int64_t count) {
   using cgitools::HtmlEscape;
-  Line(v, "<tr bgcolor=#FFFFFF>");
-  Line(v, "<td width=25% align=right><font size=-1>" + HtmlEscape(page_ref) + "&nbsp;&nbsp;</td>");
-  std::string name = LookupPageName(v.PageRefs, page_ref);
+  Line(out, "<tr bgcolor=#FFFFFF>");
+  Line(out, "<td width=25% align=right><font size=-1>" + HtmlEscape(page_ref) + "&nbsp;&nbsp;</td>");
+  std::string name = LookupPageName(page_refs, page_ref);
   std::string name_cell;
   if (!name.empty())
     name_cell = "<a href=" + cgitools::HrefEscape(name) + ">" + HtmlEscape(name) + "</a>";
-  Line(v, "<td width=50% align=left><font size=-1>&nbsp;&nbsp;" + name_cell + "</td>");
-  Line(v, "<td width=25% align=right><font size=-1>" + std::to_string(count) +
-              "&nbsp;&nbsp;</td></tr>");
+  Line(out, "<td width=50% align=left><font size=-1>&nbsp;&nbsp;" + name_cell + "</td>");
+  Line(out, "<td width=25% align=right><font size=-1>" + std::to_string(count) +
+                "&nbsp;&nbsp;</td></tr>");
 }
 
 }  // namespace
@@ -39,41 +40,44 @@ namespace {
 
 // Writes the table, with the day's counts where day_visits is given and the
 // stored counts otherwise; false when there is no counter file.
-bool WriteCounterTable(Viewer& v, const VisitCounts* day_visits) {
-  if (!platform::FileExists(v.StatFilePath)) {
-    Line(v, "Error - no counter file!");
+bool WriteCounterTable(platform::Output& out, const std::string& stat_file_path,
+                       const LineList& page_refs, const VisitCounts* day_visits) {
+  if (!platform::FileExists(stat_file_path)) {
+    Line(out, "Error - no counter file!");
     return false;
   }
-  v.WorkLines = platform::LoadLines(v.StatFilePath);
-  platform::SortUnique(v.WorkLines);
-  for (const char* line : kTableHead) Line(v, line);
+  LineList counter_lines = platform::LoadLines(stat_file_path);
+  platform::SortUnique(counter_lines);
+  for (const char* line : kTableHead) Line(out, line);
   int64_t total = 0;
-  for (const std::string& entry : v.WorkLines) {
+  for (const std::string& entry : counter_lines) {
     auto counter_line = SplitCounterLine(entry);
     if (!counter_line) continue;
-    int64_t count = day_visits ? CountPageVisits(*day_visits, counter_line->PageRef)
-                               : StoredCount(counter_line->CountText);
-    WriteRow(v, counter_line->PageRef, count);
+    int64_t count = day_visits ? CountPageVisits(*day_visits, counter_line->page_ref)
+                               : StoredCount(counter_line->count_text);
+    WriteRow(out, page_refs, counter_line->page_ref, count);
     total += count;
   }
-  Line(v, "<tr><td colspan=3 align=right><font size=-1><b>Total Pages Viewed:</b>&nbsp;&nbsp;" +
-              std::to_string(total) + "&nbsp;&nbsp;</td></tr></table>");
-  v.WorkLines.clear();
+  Line(out, "<tr><td colspan=3 align=right><font size=-1><b>Total Pages Viewed:</b>&nbsp;&nbsp;" +
+                std::to_string(total) + "&nbsp;&nbsp;</td></tr></table>");
   return true;
 }
 
 }  // namespace
 
-void ShowCounterStats(Viewer& v) {
-  if (!WriteCounterTable(v, nullptr)) return;
-  if (!platform::FileExists(v.LogFilePath)) {
-    Line(v, "<p><center>No Log File!");
+void ShowCounterStats(platform::Output& out, const ViewerConfig& config, const LineList& page_refs) {
+  if (!WriteCounterTable(out, config.stat_file_path, page_refs, nullptr)) return;
+  if (!platform::FileExists(config.log_file_path)) {
+    Line(out, "<p><center>No Log File!");
     return;
   }
-  platform::LineStream log = platform::OpenLineStream(v.LogFilePath);
-  ShowHourlyStats(v, log);
+  platform::LineStream log = platform::OpenLineStream(config.log_file_path);
+  ShowHourlyStats(out, config.now, log);
 }
 
-void ShowCounterStats(Viewer& v, const VisitCounts& day_visits) { WriteCounterTable(v, &day_visits); }
+void ShowCounterStats(platform::Output& out, const std::string& stat_file_path, const LineList& page_refs,
+                      const VisitCounts& day_visits) {
+  WriteCounterTable(out, stat_file_path, page_refs, &day_visits);
+}
 
 }  // namespace statsboard

@@ -10,6 +10,7 @@
 #include "platform/collation.h"
 #include "statsboard/distinct_visits.h"
 #include "statsboard/log_scan.h"
+#include "statsboard/viewer.h"
 #include "statsboard/visit_log.h"
 
 namespace statsboard {
@@ -92,34 +93,34 @@ void CountDays(platform::LineStream& log, DayCounts& days) {
   CountVisits(log, collation, visits, days);
 }
 
-void WriteHead(Viewer& v, const DayCounts& days) {
-  Line(v, "<p>&nbsp;<table width=540 border=1 bgcolor=#FFFF00>");
-  Line(v, "<tr><td><center><b>HOURLY COUNTER STATS</b></center></td></tr>");
-  Line(v, "</table><table cellpadding=0 width=540 border=1 bgcolor=#F0F0F0><tr>");
-  Line(v, "<td width=30% align=center><font size=-1>Time</td>");
-  Line(v, "<td width=35% align=center><font size=-1>Yesterday<br>" + days.yesterday + "</td>");
-  Line(v, "<td width=35% align=center><font size=-1>Today<br>" + days.today + "</td>");
+void WriteHead(platform::Output& out, const DayCounts& days) {
+  Line(out, "<p>&nbsp;<table width=540 border=1 bgcolor=#FFFF00>");
+  Line(out, "<tr><td><center><b>HOURLY COUNTER STATS</b></center></td></tr>");
+  Line(out, "</table><table cellpadding=0 width=540 border=1 bgcolor=#F0F0F0><tr>");
+  Line(out, "<td width=30% align=center><font size=-1>Time</td>");
+  Line(out, "<td width=35% align=center><font size=-1>Yesterday<br>" + days.yesterday + "</td>");
+  Line(out, "<td width=35% align=center><font size=-1>Today<br>" + days.today + "</td>");
 }
 
-void WriteRows(Viewer& v, const DayCounts& days) {
+void WriteRows(platform::Output& out, const DayCounts& days) {
   int64_t yesterday_total = 0, today_total = 0;
   for (int h = 0; h < kHours; ++h) {
-    Line(v, "<tr bgcolor=#FFFFFF>");
-    Line(v, "<td width=30% align=right><font size=-1>" + std::to_string(h) + ":00 - " +
-                std::to_string(h + 1) + ":00 &nbsp;&nbsp;</td>");
-    Line(v, "<td width=35% align=right><font size=-1>" + FormatHourCell(days.yesterday_counts[h]) +
-                "&nbsp;&nbsp;</td>");
-    Line(v, "<td width=35% align=right><font size=-1>" + FormatHourCell(days.today_counts[h]) +
-                "&nbsp;&nbsp;</td></tr>");
+    Line(out, "<tr bgcolor=#FFFFFF>");
+    Line(out, "<td width=30% align=right><font size=-1>" + std::to_string(h) + ":00 - " +
+                  std::to_string(h + 1) + ":00 &nbsp;&nbsp;</td>");
+    Line(out, "<td width=35% align=right><font size=-1>" + FormatHourCell(days.yesterday_counts[h]) +
+                  "&nbsp;&nbsp;</td>");
+    Line(out, "<td width=35% align=right><font size=-1>" + FormatHourCell(days.today_counts[h]) +
+                  "&nbsp;&nbsp;</td></tr>");
     yesterday_total += days.yesterday_counts[h];
     today_total += days.today_counts[h];
   }
-  Line(v, "<tr><td width=30% align=right><font size=-1><b>Total</b>&nbsp;&nbsp;</td>");
-  Line(v, "<td width=35% align=right><font size=-1>" + FormatHourCell(yesterday_total) +
-              "&nbsp;&nbsp;</td>");
-  Line(v, "<td width=35% align=right><font size=-1>" + FormatHourCell(today_total) +
-              "&nbsp;&nbsp;</td></tr>");
-  Line(v, "</table>");
+  Line(out, "<tr><td width=30% align=right><font size=-1><b>Total</b>&nbsp;&nbsp;</td>");
+  Line(out, "<td width=35% align=right><font size=-1>" + FormatHourCell(yesterday_total) +
+                "&nbsp;&nbsp;</td>");
+  Line(out, "<td width=35% align=right><font size=-1>" + FormatHourCell(today_total) +
+                "&nbsp;&nbsp;</td></tr>");
+  Line(out, "</table>");
 }
 
 }  // namespace
@@ -130,13 +131,13 @@ std::string FormatHourCell(int64_t count) {
 
 // The head goes out before the log is read, so that a failed read leaves
 // the page as far as it got.
-void ShowHourlyStats(Viewer& v, platform::LineStream& log) {
+void ShowHourlyStats(platform::Output& out, std::time_t now, platform::LineStream& log) {
   DayCounts days;
-  days.today = platform::DateKey(v.Now);
-  days.yesterday = platform::PreviousDateKey(v.Now);
-  WriteHead(v, days);
+  days.today = platform::DateKey(now);
+  days.yesterday = platform::PreviousDateKey(now);
+  WriteHead(out, days);
   CountDays(log, days);
-  WriteRows(v, days);
+  WriteRows(out, days);
 }
 
 }  // namespace statsboard

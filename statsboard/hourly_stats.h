@@ -10,10 +10,11 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 
+#include "platform/output.h"
 #include "platform/text_file.h"
-#include "statsboard/viewer.h"
 
 namespace statsboard {
 
@@ -21,7 +22,7 @@ namespace statsboard {
 std::string FormatHourCell(int64_t count);
 
 // Writes the table from the lines of the opened log; the days are taken
-// from v.Now.
-void ShowHourlyStats(Viewer& v, platform::LineStream& log);
+// from now.
+void ShowHourlyStats(platform::Output& out, std::time_t now, platform::LineStream& log);
 
 }  // namespace statsboard

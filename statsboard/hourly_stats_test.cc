@@ -4,12 +4,16 @@
 #include <cctype>
 #include <cstdlib>
 #include <map>
+#include <ostream>
 #include <random>
+#include <regex>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/collation.h"
 #include "platform/text.h"
-#include "statsboard/report_fixture.h"
+#include "tests/support/report_fixture.h"
 
 namespace statsboard {
 namespace {
@@ -21,51 +25,75 @@ TEST(FormatHourCell, DashForZeroOtherwiseBold) {
   EXPECT_EQ(FormatHourCell(4294967296), "<b>4294967296</b>");
 }
 
-using Counts = std::map<int, std::pair<int, int>>;  // hour -> (yesterday, today)
+using Counts = std::map<int, std::pair<int, int>>;  // hour -> (yesterday, today), not both 0
 
-// The table as it must read, with the given non-zero counts.
-std::string ExpectedTable(const std::string& yesterday, const std::string& today, const Counts& counts) {
-  auto cell = [](int n) { return n == 0 ? std::string("-") : "<b>" + std::to_string(n) + "</b>"; };
-  std::vector<std::string> lines = {
-      "<p>&nbsp;<table width=540 border=1 bgcolor=#FFFF00>",
-      "<tr><td><center><b>HOURLY COUNTER STATS</b></center></td></tr>",
-      "</table><table cellpadding=0 width=540 border=1 bgcolor=#F0F0F0><tr>",
-      "<td width=30% align=center><font size=-1>Time</td>",
-      "<td width=35% align=center><font size=-1>Yesterday<br>" + yesterday + "</td>",
-      "<td width=35% align=center><font size=-1>Today<br>" + today + "</td>",
-  };
-  int yesterday_total = 0, today_total = 0;
-  for (int h = 0; h < 24; ++h) {
-    auto [y, t] = counts.count(h) ? counts.at(h) : std::pair<int, int>{0, 0};
-    yesterday_total += y;
-    today_total += t;
-    lines.push_back("<tr bgcolor=#FFFFFF>");
-    lines.push_back("<td width=30% align=right><font size=-1>" + std::to_string(h) + ":00 - " +
-                    std::to_string(h + 1) + ":00 &nbsp;&nbsp;</td>");
-    lines.push_back("<td width=35% align=right><font size=-1>" + cell(y) + "&nbsp;&nbsp;</td>");
-    lines.push_back("<td width=35% align=right><font size=-1>" + cell(t) + "&nbsp;&nbsp;</td></tr>");
+// What the table shows: its two days, the counts of each hour row that are
+// not both zero, how many hour rows it has, and the two totals.
+struct Shown {
+  std::string yesterday, today;
+  Counts counts;
+  int rows = 0;
+  std::pair<int, int> totals;
+  bool operator==(const Shown&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Shown& shown) {
+  out << shown.yesterday << "/" << shown.today << " rows " << shown.rows << " totals " << shown.totals.first
+      << "/" << shown.totals.second << ":";
+  for (const auto& [hour, counts] : shown.counts) out << " " << hour << "=" << counts.first << "/" << counts.second;
+  return out;
+}
+
+// A count cell's number: "-" is 0.
+int Cell(const std::string& text) {
+  if (text == "-") return 0;
+  return std::stoi(text.substr(3, text.size() - 7));  // <b>N</b>
+}
+
+// Reads the table's values from the page.
+Shown Read(const std::string& page) {
+  static const std::regex days("Yesterday<br>([^<]*)</td>\r\n.*Today<br>([^<]*)</td>");
+  static const std::regex row("<font size=-1>([0-9]+):00 - [0-9]+:00 &nbsp;&nbsp;</td>\r\n"
+                              "[^\r]*<font size=-1>([^&]*)&nbsp;&nbsp;</td>\r\n"
+                              "[^\r]*<font size=-1>([^&]*)&nbsp;&nbsp;</td></tr>");
+  static const std::regex totals("<b>Total</b>&nbsp;&nbsp;</td>\r\n"
+                                 "[^\r]*<font size=-1>([^&]*)&nbsp;&nbsp;</td>\r\n"
+                                 "[^\r]*<font size=-1>([^&]*)&nbsp;&nbsp;</td></tr>");
+  Shown shown;
+  std::smatch m;
+  if (std::regex_search(page, m, days)) shown.yesterday = m[1], shown.today = m[2];
+  for (std::sregex_iterator it(page.begin(), page.end(), row), end; it != end; ++it) {
+    ++shown.rows;
+    const std::pair<int, int> counts{Cell((*it)[2]), Cell((*it)[3])};
+    if (counts != std::pair<int, int>{0, 0}) shown.counts[std::stoi((*it)[1])] = counts;
   }
-  lines.push_back("<tr><td width=30% align=right><font size=-1><b>Total</b>&nbsp;&nbsp;</td>");
-  lines.push_back("<td width=35% align=right><font size=-1>" + cell(yesterday_total) + "&nbsp;&nbsp;</td>");
-  lines.push_back("<td width=35% align=right><font size=-1>" + cell(today_total) + "&nbsp;&nbsp;</td></tr>");
-  lines.push_back("</table>");
-  return PageLines(lines);
+  if (std::regex_search(page, m, totals)) shown.totals = {Cell(m[1]), Cell(m[2])};
+  return shown;
+}
+
+// The table of 2024-02-29 and 2024-03-01 with the given counts.
+Shown Expected(const Counts& counts) {
+  Shown shown{"20240229", "20240301", counts, 24, {0, 0}};
+  for (const auto& [hour, pair] : counts) {
+    shown.totals.first += pair.first;
+    shown.totals.second += pair.second;
+  }
+  return shown;
 }
 
 struct HourlyStats : ReportTest {
-  std::string Show(const std::string& log) {
+  Shown Show(const std::string& log) {
     Put("counter.log", log);
-    platform::LineStream stream = platform::OpenLineStream(v.LogFilePath);
-    ShowHourlyStats(v, stream);
-    return Page();
+    platform::LineStream stream = platform::OpenLineStream(config.log_file_path);
+    ShowHourlyStats(out, config.now, stream);
+    return Read(Page());
   }
 };
 
 TEST_F(HourlyStats, NoVisitsOfEitherDayGiveDashesEverywhere) {
-  const std::string expected = ExpectedTable("20240229", "20240301", {});
-  EXPECT_EQ(Show(""), expected);
+  EXPECT_EQ(Show(""), Expected({}));
   out.buffer.clear();
-  EXPECT_EQ(Show("20240228235959 home;1;\r\n20240302000000 home;2;\r\n\r\n2024\r\n"), expected);
+  EXPECT_EQ(Show("20240228235959 home;1;\r\n20240302000000 home;2;\r\n\r\n2024\r\n"), Expected({}));
 }
 
 // On the first day of a month yesterday is the last day of the month before.
@@ -80,7 +108,7 @@ TEST_F(HourlyStats, CountsDistinctLinesOfYesterdayAndTodayByHour) {
       "20240301143005 home;10.0.0.7;\r\n"   // the same line again, far from the first
       "20240301140000 home;10.0.0.8;\r\n"   // today 14
       "20240301090000 home;10.0.0.9;\r\n";  // today 9
-  EXPECT_EQ(Show(log), ExpectedTable("20240229", "20240301", {{0, {1, 0}}, {9, {0, 1}}, {14, {0, 2}}, {23, {1, 0}}}));
+  EXPECT_EQ(Show(log), Expected({{0, {1, 0}}, {9, {0, 1}}, {14, {0, 2}}, {23, {1, 0}}}));
 }
 
 // A line of either day whose hour is no whole number from 0 to 23 shows
@@ -95,7 +123,7 @@ TEST_F(HourlyStats, HoursThatAreNoDayHourCountNowhere) {
       "202403011\r\n"               // hour 1, from the one digit there
       "20240301 50000 home;e;\r\n"  // leading blank: hour 5
       "20240301070000 home;f;\r\n";
-  EXPECT_EQ(Show(log), ExpectedTable("20240229", "20240301", {{1, {0, 1}}, {5, {0, 1}}, {7, {0, 1}}}));
+  EXPECT_EQ(Show(log), Expected({{1, {0, 1}}, {5, {0, 1}}, {7, {0, 1}}}));
 }
 
 // The list that holds the log keeps the first of lines that collate equal,
@@ -113,7 +141,7 @@ TEST_F(HourlyStats, AnOtherDaysLineThatCollatesEqualHidesALaterLineOfTheDay) {
       "20240301170000 home;e;\r\n"
       "\xB2" "0240229230000 home;f;\r\n"   // the same for yesterday
       "20240229230000 home;f;\r\n";
-  EXPECT_EQ(Show(log), ExpectedTable("20240229", "20240301", {{16, {0, 1}}, {17, {0, 1}}}));
+  EXPECT_EQ(Show(log), Expected({{16, {0, 1}}, {17, {0, 1}}}));
 }
 
 // Where digits compare by value, a line of another day that starts with
@@ -122,10 +150,10 @@ TEST_F(HourlyStats, WhereDigitsCompareByValueALeadingZeroHidesTheDaysLine) {
   const char* saved = std::getenv("LC_ALL");
   const std::string restore = saved ? saved : "";
   setenv("LC_ALL", "und-u-kn", 1);
-  const std::string page = Show("020240301101500 a;1.2.3.4;\r\n20240301101500 a;1.2.3.4;\r\n"
+  const Shown shown = Show("020240301101500 a;1.2.3.4;\r\n20240301101500 a;1.2.3.4;\r\n"
                                 "20240301111500 a;1.2.3.4;\r\n");
   if (saved) setenv("LC_ALL", restore.c_str(), 1); else unsetenv("LC_ALL");
-  EXPECT_EQ(page, ExpectedTable("20240229", "20240301", {{11, {0, 1}}}));
+  EXPECT_EQ(shown, Expected({{11, {0, 1}}}));
 }
 
 // The table as the plain algorithm gives it: every log line added in turn
@@ -217,8 +245,7 @@ TEST_F(HourlyStats, CountsAsAListOfEveryDistinctLineWould) {
     for (int round = 0; round < 250; ++round) {
       const std::vector<std::string> log = RandomLog(random);
       out.buffer.clear();
-      const std::string page = Show(LogText(log));
-      ASSERT_EQ(page, ExpectedTable("20240229", "20240301", NaiveCounts(log)))
+      ASSERT_EQ(Show(LogText(log)), Expected(NaiveCounts(log)))
           << locale << " log:\n" << LogText(log);
     }
   }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "cgitools/escape.h"
 #include "cgitools/field_lookup.h"
@@ -33,9 +34,12 @@ const char* const kTableHead[] = {
     "<td width=25% align=center><font size=-1>Visitor</td>",
 };
 
-bool GetField(const Viewer& v, std::string_view name, std::string& value) {
-  return cgitools::GetFieldValue(v.RequestData, name, value, cgitools::Quoting::Quoted);
-}
+// The fixed pieces of a row, around its date, time, page and visitor.
+constexpr std::string_view kRowStart = "<tr bgcolor=#FFFFFF>\r\n<td width=20% align=center><font size=-1>";
+constexpr std::string_view kTimeCell = "</td>\r\n<td width=20% align=center><font size=-1>";
+constexpr std::string_view kPageCell = "</td>\r\n<td width=35% align=left><font size=-1>&nbsp;";
+constexpr std::string_view kVisitorCell = "</td>\r\n<td width=25% align=left><font size=-1>&nbsp;";
+constexpr std::string_view kRowEnd = "</td></tr>\r\n";
 
 // What the rows of one table share.
 struct LogRows {
@@ -43,33 +47,34 @@ struct LogRows {
   PageLinkCache page_links;
 };
 
-LogRows StartLogRows(const Viewer& v) {
+LogRows StartLogRows(std::string_view script_name) {
   LogRows rows;
   rows.visitor_link_start =
-      "<a href=" + cgitools::HrefEscape(v.cgi.ScriptName) + "?reqtype=ipselect&ipaddr=";
+      "<a href=" + cgitools::HrefEscape(script_name) + "?reqtype=ipselect&ipaddr=";
   return rows;
 }
 
-std::string PageLink(const Viewer& v, std::string_view page_ref) {
-  std::string address = LookupPageName(v.PageRefs, page_ref);
+std::string PageLink(const LineList& page_refs, std::string_view page_ref) {
+  std::string address = LookupPageName(page_refs, page_ref);
   if (address.empty()) return {};
   return "<a href=" + cgitools::HrefEscape(address) + ">" + cgitools::HtmlEscape(address) + "</a>";
 }
 
 // The page cell's link for page_ref, from the cache or made (into made).
-std::string_view PageLinkOf(const Viewer& v, LogRows& rows, std::string_view page_ref,
+std::string_view PageLinkOf(const LineList& page_refs, LogRows& rows, std::string_view page_ref,
                             std::string& made) {
   if (const std::string* link = rows.page_links.Find(page_ref)) return *link;
-  made = PageLink(v, page_ref);
+  made = PageLink(page_refs, page_ref);
   rows.page_links.Keep(page_ref, made);
   return made;
 }
 
-void AppendPageLink(const Viewer& v, LogRows& rows, std::string& row, std::string_view line) {
+void AppendPageLink(const LineList& page_refs, LogRows& rows, std::string& row,
+                    std::string_view line) {
   auto page_ref = PageReference(line);
   if (!page_ref) return;
   std::string made;
-  row += PageLinkOf(v, rows, *page_ref, made);
+  row += PageLinkOf(page_refs, rows, *page_ref, made);
 }
 
 void AppendVisitorLink(LogRows& rows, std::string& row, std::string_view line) {
@@ -90,7 +95,6 @@ void AppendVisitorLink(LogRows& rows, std::string& row, std::string_view line) {
 
 // The date cell's "yyyy/mm/dd" and the time cell's "hh:mm:ss".
 void AppendStampCells(std::string& row, std::string_view line) {
-  constexpr std::string_view kBetween = "</td>\r\n<td width=20% align=center><font size=-1>";
   if (line.size() >= 14 && EightDigitsAt(line, 0) && EightDigitsAt(line, 6)) {
     // The usual line: fourteen characters that need no escape, copied
     // into place at once.
@@ -98,7 +102,7 @@ void AppendStampCells(std::string& row, std::string_view line) {
     const char date[] = {s[0], s[1], s[2], s[3], '/', s[4], s[5], '/', s[6], s[7]};
     const char time[] = {s[8], s[9], ':', s[10], s[11], ':', s[12], s[13]};
     row.append(date, sizeof date);
-    row += kBetween;
+    row += kTimeCell;
     row.append(time, sizeof time);
     return;
   }
@@ -115,14 +119,15 @@ void AppendStampCells(std::string& row, std::string_view line) {
     at(first + first_count + 2, 2);
   };
   stamp_cell(1, 4, '/');  // yyyy/mm/dd
-  row += kBetween;
+  row += kTimeCell;
   stamp_cell(9, 2, ':');  // hh:mm:ss
 }
 
 // The row of the usual line, whose time stamp is digits and whose visitor
 // address needs no escape, written into the page buffer in one piece:
 // false for any other line. A log table has a row for every line.
-bool WriteUsualLogRow(Viewer& v, LogRows& rows, std::string_view line) {
+bool WriteUsualLogRow(platform::Output& out, const LineList& page_refs, LogRows& rows,
+                      std::string_view line) {
   if (line.size() < 14 || !EightDigitsAt(line, 0) || !EightDigitsAt(line, 6)) return false;
   const std::string_view rest = Remainder(line);
   const size_t semicolon = platform::FindByte(rest, ';');
@@ -132,18 +137,13 @@ bool WriteUsualLogRow(Viewer& v, LogRows& rows, std::string_view line) {
   std::string made;
   const std::string_view page_link =
       semicolon == std::string_view::npos ? std::string_view()
-                                          : PageLinkOf(v, rows, rest.substr(0, semicolon), made);
-  constexpr std::string_view kStart = "<tr bgcolor=#FFFFFF>\r\n<td width=20% align=center><font size=-1>";
-  constexpr std::string_view kTimeCell = "</td>\r\n<td width=20% align=center><font size=-1>";
-  constexpr std::string_view kPageCell = "</td>\r\n<td width=35% align=left><font size=-1>&nbsp;";
-  constexpr std::string_view kVisitorCell = "</td>\r\n<td width=25% align=left><font size=-1>&nbsp;";
-  constexpr std::string_view kEnd = "</td></tr>\r\n";
+                                          : PageLinkOf(page_refs, rows, rest.substr(0, semicolon), made);
   const std::string_view link_start = visitor.empty() ? std::string_view() : rows.visitor_link_start;
   const size_t visitor_link = visitor.empty() ? 0 : link_start.size() + 2 * visitor.size() + 5;
-  std::string& row = v.cgi.Out->buffer;
+  std::string& row = out.buffer;
   const size_t start = row.size();
-  row.resize(start + kStart.size() + 10 + kTimeCell.size() + 8 + kPageCell.size() + page_link.size() +
-             kVisitorCell.size() + visitor_link + kEnd.size());
+  row.resize(start + kRowStart.size() + 10 + kTimeCell.size() + 8 + kPageCell.size() + page_link.size() +
+             kVisitorCell.size() + visitor_link + kRowEnd.size());
   char* at = row.data() + start;
   auto put = [&at](std::string_view piece) {
     if (piece.empty()) return;
@@ -153,7 +153,7 @@ bool WriteUsualLogRow(Viewer& v, LogRows& rows, std::string_view line) {
   const char* s = line.data();
   const char date[] = {s[0], s[1], s[2], s[3], '/', s[4], s[5], '/', s[6], s[7]};
   const char time[] = {s[8], s[9], ':', s[10], s[11], ':', s[12], s[13]};
-  put(kStart);
+  put(kRowStart);
   put({date, sizeof date});
   put(kTimeCell);
   put({time, sizeof time});
@@ -167,23 +167,24 @@ bool WriteUsualLogRow(Viewer& v, LogRows& rows, std::string_view line) {
     put(visitor);
     put("</a>");
   }
-  put(kEnd);
-  platform::FlushIfFull(*v.cgi.Out);
+  put(kRowEnd);
+  platform::FlushIfFull(out);
   return true;
 }
 
 // Writes the row straight into the page buffer.
-void WriteLogRow(Viewer& v, LogRows& rows, std::string_view line) {
-  if (WriteUsualLogRow(v, rows, line)) return;
-  std::string& row = v.cgi.Out->buffer;
-  row += "<tr bgcolor=#FFFFFF>\r\n<td width=20% align=center><font size=-1>";
+void WriteLogRow(platform::Output& out, const LineList& page_refs, LogRows& rows,
+                 std::string_view line) {
+  if (WriteUsualLogRow(out, page_refs, rows, line)) return;
+  std::string& row = out.buffer;
+  row += kRowStart;
   AppendStampCells(row, line);
-  row += "</td>\r\n<td width=35% align=left><font size=-1>&nbsp;";
-  AppendPageLink(v, rows, row, line);
-  row += "</td>\r\n<td width=25% align=left><font size=-1>&nbsp;";
+  row += kPageCell;
+  AppendPageLink(page_refs, rows, row, line);
+  row += kVisitorCell;
   AppendVisitorLink(rows, row, line);
-  row += "</td></tr>\r\n";
-  platform::FlushIfFull(*v.cgi.Out);
+  row += kRowEnd;
+  platform::FlushIfFull(out);
 }
 
 }  // namespace
@@ -193,13 +194,14 @@ namespace {
 // Writes the log table: its head, a row for every non-empty line that
 // for_each_line hands over, and the table end.
 template <class ForEachLine>
-void WriteLogTable(Viewer& v, ForEachLine&& for_each_line) {
-  for (const char* line : kTableHead) Line(v, line);
-  LogRows rows = StartLogRows(v);
+void WriteLogTable(platform::Output& out, std::string_view script_name, const LineList& page_refs,
+                   ForEachLine&& for_each_line) {
+  for (const char* line : kTableHead) Line(out, line);
+  LogRows rows = StartLogRows(script_name);
   for_each_line([&](std::string_view line) {
-    if (!line.empty()) WriteLogRow(v, rows, line);
+    if (!line.empty()) WriteLogRow(out, page_refs, rows, line);
   });
-  Line(v, "</table>");
+  Line(out, "</table>");
 }
 
 // Every line of the log counted under the key of its entry for the
@@ -220,33 +222,34 @@ VisitCounts CountDayVisits(platform::LineStream& log, std::string_view selected_
 
 }  // namespace
 
-void ShowLogTable(Viewer& v, platform::LineStream& log) {
-  WriteLogTable(v, [&log](auto&& on_line) { ForEachLogLine(log, on_line); });
+void ShowLogTable(platform::Output& out, std::string_view script_name, const LineList& page_refs,
+                  platform::LineStream& log) {
+  WriteLogTable(out, script_name, page_refs, [&log](auto&& on_line) { ForEachLogLine(log, on_line); });
 }
 
-void ShowWholeLog(Viewer& v) {
-  if (!platform::FileExists(v.LogFilePath)) {
-    Line(v, kNoLogFile);
+void ShowWholeLog(platform::Output& out, const ViewerConfig& config, const LineList& page_refs) {
+  if (!platform::FileExists(config.log_file_path)) {
+    Line(out, kNoLogFile);
     return;
   }
-  platform::LineStream log = platform::OpenLineStream(v.LogFilePath);
-  ShowLogTable(v, log);
+  platform::LineStream log = platform::OpenLineStream(config.log_file_path);
+  ShowLogTable(out, config.script_name, page_refs, log);
 }
 
-void ShowDateRange(Viewer& v) {
-  if (!platform::FileExists(v.LogFilePath)) {
-    Line(v, kNoLogFile);
+void ShowDateRange(platform::Output& out, const ViewerConfig& config, const LineList& page_refs,
+                   const ViewerRequest& request) {
+  if (!platform::FileExists(config.log_file_path)) {
+    Line(out, kNoLogFile);
     return;
   }
-  platform::LineStream log = platform::OpenLineStream(v.LogFilePath);
-  std::string start, end;
+  platform::LineStream log = platform::OpenLineStream(config.log_file_path);
   // Without a start the range begins with the day of the first line, the
   // oldest visit; it is known once that line is read.
-  const bool start_pending = !GetField(v, "startdate=", start);
-  if (!GetField(v, "enddate=", end)) end = platform::DateKey(v.Now);
-  WriteLogTable(v, [&](auto&& on_line) {
+  const std::optional<std::string>& start = request.start_date;
+  const std::string end = request.end_date.value_or(platform::DateKey(config.now));
+  WriteLogTable(out, config.script_name, page_refs, [&](auto&& on_line) {
     std::optional<DateRange> range;
-    if (!start_pending) range.emplace(start, end);
+    if (start) range.emplace(*start, end);
     ForEachLogLine(log, [&](std::string_view line) {
       if (!range) range.emplace(Characters(line, 1, 8), end);
       if (range->Holds(line)) on_line(line);
@@ -254,40 +257,41 @@ void ShowDateRange(Viewer& v) {
   });
 }
 
-void ShowVisitorLog(Viewer& v) {
-  if (!platform::FileExists(v.LogFilePath)) {
-    Line(v, kNoLogFile);
+void ShowVisitorLog(platform::Output& out, const ViewerConfig& config, const LineList& page_refs,
+                    const ViewerRequest& request) {
+  if (!platform::FileExists(config.log_file_path)) {
+    Line(out, kNoLogFile);
     return;
   }
-  std::string address;
-  if (!GetField(v, "ipaddr=", address) || address.empty()) {
-    Line(v, "Invalid IP Address!");
+  if (!request.ip_address || request.ip_address->empty()) {
+    Line(out, "Invalid IP Address!");
     return;
   }
-  address = platform::Trim(address);
-  platform::LineStream log = platform::OpenLineStream(v.LogFilePath);
-  Line(v, "<font color=#0000FF>");
-  platform::Write(*v.cgi.Out, "<center><b>TRACKING VISITOR ");
-  cgitools::WriteHtmlEscaped(*v.cgi.Out, address);  // as long as the request
-  Line(v, "</center></b></font><br>");
-  WriteLogTable(v, [&](auto&& on_line) { ForEachLogLineHolding(log, address, on_line); });
+  const std::string address = platform::Trim(*request.ip_address);
+  platform::LineStream log = platform::OpenLineStream(config.log_file_path);
+  Line(out, "<font color=#0000FF>");
+  platform::Write(out, "<center><b>TRACKING VISITOR ");
+  cgitools::WriteHtmlEscaped(out, address);  // as long as the request
+  Line(out, "</center></b></font><br>");
+  WriteLogTable(out, config.script_name, page_refs,
+                [&](auto&& on_line) { ForEachLogLineHolding(log, address, on_line); });
 }
 
-void ShowDayStats(Viewer& v) {
-  if (!platform::FileExists(v.LogFilePath)) {
-    Line(v, kNoLogFile);
+void ShowDayStats(platform::Output& out, const ViewerConfig& config, const LineList& page_refs,
+                  const ViewerRequest& request) {
+  if (!platform::FileExists(config.log_file_path)) {
+    Line(out, kNoLogFile);
     return;
   }
-  std::string selected_day;
+  const std::string selected_day = request.day.value_or(platform::DateKey(config.now));
   VisitCounts day_visits;
   {
-    platform::LineStream log = platform::OpenLineStream(v.LogFilePath);
-    if (!GetField(v, "day=", selected_day)) selected_day = platform::DateKey(v.Now);
+    platform::LineStream log = platform::OpenLineStream(config.log_file_path);
     // An empty day shows the default view, which needs no day counts.
     if (!selected_day.empty()) day_visits = CountDayVisits(log, selected_day);
   }
-  if (selected_day.empty()) ShowCounterStats(v);
-  else ShowCounterStats(v, day_visits);
+  if (selected_day.empty()) ShowCounterStats(out, config, page_refs);
+  else ShowCounterStats(out, config.stat_file_path, page_refs, day_visits);
 }
 
 }  // namespace statsboard

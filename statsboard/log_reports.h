@@ -7,22 +7,32 @@
 // keeping only what its page needs.
 #pragma once
 
+#include <string_view>
+
+#include "platform/output.h"
 #include "platform/text_file.h"
+#include "statsboard/line_list.h"
 #include "statsboard/viewer.h"
 
 namespace statsboard {
 
 // Writes the log table of the whole log: its head, a row for every
-// non-empty line, in file order, and the table end.
-void ShowLogTable(Viewer& v, platform::LineStream& log);
+// non-empty line, in file order, and the table end. Visitor links lead to
+// script_name, page links to the addresses of page_refs.
+void ShowLogTable(platform::Output& out, std::string_view script_name, const LineList& page_refs,
+                  platform::LineStream& log);
 
-void ShowWholeLog(Viewer& v);
-// Between "startdate=" (default: the day of the first line) and "enddate="
-// (default: today).
-void ShowDateRange(Viewer& v);
-// The lines that hold the "ipaddr=" value, trimmed.
-void ShowVisitorLog(Viewer& v);
-// The counter table with each page's visits on "day=" (default: today).
-void ShowDayStats(Viewer& v);
+void ShowWholeLog(platform::Output& out, const ViewerConfig& config, const LineList& page_refs);
+// Between the request's start date (default: the day of the first line)
+// and its end date (default: today).
+void ShowDateRange(platform::Output& out, const ViewerConfig& config, const LineList& page_refs,
+                   const ViewerRequest& request);
+// The lines that hold the request's visitor address, trimmed.
+void ShowVisitorLog(platform::Output& out, const ViewerConfig& config, const LineList& page_refs,
+                    const ViewerRequest& request);
+// The counter table with each page's visits on the request's day (default:
+// today).
+void ShowDayStats(platform::Output& out, const ViewerConfig& config, const LineList& page_refs,
+                  const ViewerRequest& request);
 
 }  // namespace statsboard

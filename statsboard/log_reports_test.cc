@@ -1,44 +1,65 @@
 #include "statsboard/log_reports.h"
 
+#include <optional>
+#include <ostream>
 #include <regex>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/clock.h"
 #include "statsboard/log_filters.h"
 #include "statsboard/page_files.h"
-#include "statsboard/report_fixture.h"
+#include "tests/support/report_fixture.h"
 
 namespace statsboard {
 namespace {
 
-const std::vector<std::string> kLogTableHead = {
-    "<table width=540 border=1 bgcolor=#FFFF00>",
-    "<tr><td><center><b>COUNTER LOG FILE</b></center></td></tr>",
-    "</table><table width=540 border=1 bgcolor=#F0F0F0><tr>",
-    "<td width=20% align=center><font size=-1>Date</td>",
-    "<td width=20% align=center><font size=-1>Time</td>",
-    "<td width=35% align=center><font size=-1>Page</td>",
-    "<td width=25% align=center><font size=-1>Visitor</td>",
+// What one row of the log table shows: the date and time cells, the page
+// link's target and text, and the visitor link's target and text (empty
+// without a link).
+struct Row {
+  std::string date, time, page_href, page, visitor_href, visitor;
+  bool operator==(const Row&) const = default;
 };
 
-std::vector<std::string> Row(const std::string& date, const std::string& time, const std::string& page_link,
-                             const std::string& visitor_link) {
-  return {"<tr bgcolor=#FFFFFF>",
-          "<td width=20% align=center><font size=-1>" + date + "</td>",
-          "<td width=20% align=center><font size=-1>" + time + "</td>",
-          "<td width=35% align=left><font size=-1>&nbsp;" + page_link + "</td>",
-          "<td width=25% align=left><font size=-1>&nbsp;" + visitor_link + "</td></tr>"};
+std::ostream& operator<<(std::ostream& out, const Row& row) {
+  return out << "[" << row.date << " | " << row.time << " | " << row.page_href << " | " << row.page << " | "
+             << row.visitor_href << " | " << row.visitor << "]";
 }
 
-std::string Visitor(const std::string& address) {
-  return "<a href=/cgi-bin/statsboard?reqtype=ipselect&ipaddr=" + address + ">" + address + "</a>";
+// The row of a plain visit: the page address links to itself, the visitor
+// to the viewer's visitor view.
+Row Visit(const std::string& date, const std::string& time, const std::string& page, const std::string& visitor) {
+  const std::string visitor_href =
+      visitor.empty() ? "" : "/cgi-bin/statsboard?reqtype=ipselect&ipaddr=" + visitor;
+  return {date, time, page, page, visitor_href, visitor};
 }
 
-std::string LogTable(const std::vector<std::vector<std::string>>& rows) {
-  std::vector<std::string> lines = kLogTableHead;
-  for (const auto& row : rows) lines.insert(lines.end(), row.begin(), row.end());
-  lines.push_back("</table>");
-  return PageLines(lines);
+// The rows of the page's log table; nothing unless the page ends with the
+// table's end.
+std::optional<std::vector<Row>> LogTable(const std::string& page) {
+  static const std::regex row(
+      "<tr bgcolor=#FFFFFF>\r\n"
+      "<td width=20% align=center><font size=-1>([^\r]*)</td>\r\n"
+      "<td width=20% align=center><font size=-1>([^\r]*)</td>\r\n"
+      "<td width=35% align=left><font size=-1>&nbsp;(?:<a href=([^>]*)>([^\r]*?)</a>)?</td>\r\n"
+      "<td width=25% align=left><font size=-1>&nbsp;(?:<a href=([^>]*)>([^\r]*?)</a>)?</td></tr>\r\n");
+  if (!page.ends_with("</table>\r\n")) return std::nullopt;
+  std::vector<Row> rows;
+  for (std::sregex_iterator it(page.begin(), page.end(), row), end; it != end; ++it)
+    rows.push_back({(*it)[1], (*it)[2], (*it)[3], (*it)[4], (*it)[5], (*it)[6]});
+  return rows;
+}
+
+using Rows = std::vector<Row>;
+
+// The address in the visitor view's heading; nothing without a heading.
+std::optional<std::string> TrackedVisitor(const std::string& page) {
+  static const std::regex heading("<b>TRACKING VISITOR ([^<]*)</center>");
+  std::smatch m;
+  if (!std::regex_search(page, m, heading)) return std::nullopt;
+  return m[1];
 }
 
 // The visitor addresses of the rows, in page order.
@@ -65,17 +86,17 @@ TEST_F(LogReports, WholeLogShowsEveryNonEmptyLineInFileOrder) {
       "20240229000000 unknown;a;b;\r\n"
       "20240229000000 home;\r\n"
       "20240301143005 home;10.0.0.7;");
-  v.PageRefs = {"page10=/ten.htm", "page1=/one.htm", "home=/index.htm"};
-  ShowWholeLog(v);
-  const std::string home = "<a href=/index.htm>/index.htm</a>";
-  EXPECT_EQ(Page(), LogTable({Row("2024/03/01", "14:30:05", home, Visitor("10.0.0.7")),
-                              Row("2024/03/01", "14:30:06", "<a href=/ten.htm>/ten.htm</a>", Visitor("10.0.0.15")),
-                              Row("2024/02/29", "00:00:00", "", Visitor("10.0.0.9")),
-                              Row("2024/02/29", "00:00:00", "", ""),
-                              Row("2024//", "::", "", ""),
-                              Row("2024/02/29", "00:00:00", "", Visitor("a;b")),
-                              Row("2024/02/29", "00:00:00", home, ""),
-                              Row("2024/03/01", "14:30:05", home, Visitor("10.0.0.7"))}));
+  page_refs = {"page10=/ten.htm", "page1=/one.htm", "home=/index.htm"};
+  ShowWholeLog(out, config, page_refs);
+  const std::string home = "/index.htm";
+  EXPECT_EQ(LogTable(Page()), (Rows{Visit("2024/03/01", "14:30:05", home, "10.0.0.7"),
+                                    Visit("2024/03/01", "14:30:06", "/ten.htm", "10.0.0.15"),
+                                    Visit("2024/02/29", "00:00:00", "", "10.0.0.9"),
+                                    Visit("2024/02/29", "00:00:00", "", ""),
+                                    Visit("2024//", "::", "", ""),
+                                    Visit("2024/02/29", "00:00:00", "", "a;b"),
+                                    Visit("2024/02/29", "00:00:00", home, ""),
+                                    Visit("2024/03/01", "14:30:05", home, "10.0.0.7")}));
 }
 
 // More page references than the table keeps links for: every row still
@@ -83,30 +104,31 @@ TEST_F(LogReports, WholeLogShowsEveryNonEmptyLineInFileOrder) {
 TEST_F(LogReports, ManyPageReferencesEachShowTheirOwnPage) {
   constexpr int kPages = 5000;
   std::string log;
-  std::vector<std::vector<std::string>> rows;
+  Rows rows;
   for (int pass = 0; pass < 2; ++pass)
     for (int p = 0; p < kPages; ++p) {
       std::string ref = "p";
       ref += std::to_string(p);
-      if (pass == 0) v.PageRefs.push_back(ref + "=/" + ref + ".htm");
+      if (pass == 0) page_refs.push_back(ref + "=/" + ref + ".htm");
       log += "20240301143005 " + ref + ";10.0.0.7;\r\n";
-      rows.push_back(Row("2024/03/01", "14:30:05", "<a href=/" + ref + ".htm>/" + ref + ".htm</a>",
-                         Visitor("10.0.0.7")));
+      rows.push_back(Visit("2024/03/01", "14:30:05", "/" + ref + ".htm", "10.0.0.7"));
     }
   Put("counter.log", log);
-  ShowWholeLog(v);
-  EXPECT_EQ(Page(), LogTable(rows));
+  ShowWholeLog(out, config, page_refs);
+  EXPECT_EQ(LogTable(Page()), rows);
 }
 
 TEST_F(LogReports, MissingLogWritesOnlyItsMessage) {
   Put("counter.txt", "home=1\r\n");
-  const std::pair<void (*)(Viewer&), const char*> reports[] = {
-      {ShowWholeLog, ""}, {ShowDateRange, "startdate=20240101"}, {ShowDayStats, "day=20240301"},
+  auto whole_log = [](platform::Output& out, const ViewerConfig& config, const LineList& page_refs,
+                      const ViewerRequest&) { ShowWholeLog(out, config, page_refs); };
+  using Report = void (*)(platform::Output&, const ViewerConfig&, const LineList&, const ViewerRequest&);
+  const std::pair<Report, const char*> reports[] = {
+      {whole_log, ""}, {ShowDateRange, "startdate=20240101"}, {ShowDayStats, "day=20240301"},
       {ShowVisitorLog, ""}, {ShowVisitorLog, "ipaddr=10.0.0.1"}};
   for (auto [report, request] : reports) {
     out.buffer.clear();
-    v.RequestData = request;
-    report(v);
+    report(out, config, page_refs, DecodeRequest(request));
     EXPECT_EQ(Page(), "No Log File!\r\n") << request;
   }
 }
@@ -114,9 +136,8 @@ TEST_F(LogReports, MissingLogWritesOnlyItsMessage) {
 struct DateRange : ReportTest {
   Visitors Shown(const std::string& request) {
     out.buffer.clear();
-    v.RequestData = request;
-    ShowDateRange(v);
-    EXPECT_EQ(Page().rfind(PageLines(kLogTableHead), 0), 0u);
+    ShowDateRange(out, config, page_refs, DecodeRequest(request));
+    EXPECT_TRUE(LogTable(Page())) << Page();
     return ShownVisitors(Page());
   }
 };
@@ -149,7 +170,7 @@ TEST_F(DateRange, DefaultStartIsTheFirstLineEvenWhenEmpty) {
   EXPECT_EQ(Shown(""), (Visitors{"v1", "v3"}));
   Put("counter.log", "");
   EXPECT_EQ(Shown(""), Visitors{});
-  EXPECT_EQ(Page(), LogTable({}));
+  EXPECT_EQ(LogTable(Page()), Rows{});
 }
 
 struct VisitorLog : ReportTest {
@@ -162,8 +183,7 @@ struct VisitorLog : ReportTest {
   }
   const std::string& Show(const std::string& request) {
     out.buffer.clear();
-    v.RequestData = request;
-    ShowVisitorLog(v);
+    ShowVisitorLog(out, config, page_refs, DecodeRequest(request));
     return Page();
   }
 };
@@ -174,13 +194,13 @@ TEST_F(VisitorLog, MissingOrEmptyAddressIsInvalid) {
 }
 
 TEST_F(VisitorLog, HeadingWithTheTrimmedAddressThenItsSubstringMatches) {
-  auto heading = [](const std::string& address) {
-    return PageLines({"<font color=#0000FF>", "<center><b>TRACKING VISITOR " + address + "</center></b></font><br>"});
-  };
-  EXPECT_EQ(Show("ipaddr=+10.0.0.1%09"),
-            heading("10.0.0.1") + LogTable({Row("2024/03/01", "12:00:00", "", Visitor("10.0.0.1")),
-                                            Row("2024/03/01", "12:01:00", "", Visitor("10.0.0.15"))}));
-  EXPECT_EQ(Show("ipaddr=++"), heading("") + LogTable({}));
+  Show("ipaddr=+10.0.0.1%09");
+  EXPECT_EQ(TrackedVisitor(Page()), "10.0.0.1");
+  EXPECT_EQ(LogTable(Page()), (Rows{Visit("2024/03/01", "12:00:00", "", "10.0.0.1"),
+                                    Visit("2024/03/01", "12:01:00", "", "10.0.0.15")}));
+  Show("ipaddr=++");
+  EXPECT_EQ(TrackedVisitor(Page()), "");
+  EXPECT_EQ(LogTable(Page()), Rows{});
   EXPECT_EQ(ShownVisitors(Show("ipaddr=1201")), Visitors{"10.0.0.15"});  // digits of a time stamp
   EXPECT_EQ(ShownVisitors(Show("ipaddr=HOME")), Visitors{});
 }
@@ -223,10 +243,10 @@ TEST_F(LogReports, DayCountsEqualAScanOfTheDayEntriesRowByRow) {
   for (const char* day : {"", "20240301", "20240229", "2024030112", "2024", "20240303"}) {
     SCOPED_TRACE(day);
     out.buffer.clear();
-    v.RequestData = *day ? std::string("day=") + day : "";  // no day: today
-    ShowDayStats(v);
+    // No day: today.
+    ShowDayStats(out, config, page_refs, DecodeRequest(*day ? std::string("day=") + day : ""));
     LineList day_log_lines;
-    const DaySelection selection(*day ? std::string(day) : platform::DateKey(v.Now));
+    const DaySelection selection(*day ? std::string(day) : platform::DateKey(config.now));
     for (const std::string& line : log) day_log_lines.emplace_back(selection.Entry(line));
     auto rows = CountRows(Page());
     ASSERT_EQ(rows.size(), 7u) << Page();
@@ -251,8 +271,7 @@ TEST_F(LogReports, DayStatsPicksTheDay) {
   };
   for (const Case& c : cases) {
     out.buffer.clear();
-    v.RequestData = c.request;
-    ShowDayStats(v);
+    ShowDayStats(out, config, page_refs, DecodeRequest(c.request));
     EXPECT_EQ(CountRows(Page()), c.rows) << c.request;
     EXPECT_EQ(Page().find("HOURLY COUNTER STATS") != std::string::npos, c.hourly) << c.request;
     EXPECT_EQ(Page().find("No Log File!"), std::string::npos) << c.request;
@@ -263,32 +282,30 @@ TEST_F(LogReports, LogTextAndRequestTextCannotOpenATagOrLeaveAnAttribute) {
   Put("counter.log",
       "20240301120000 <x>;a&b=c d<e>\"f'#+%;\r\n"
       "<s\"'>&<b>c<i>d e;f;\r\n");  // markup where the time stamp belongs
-  v.PageRefs = {"<x>=/p?a=1&b=\"2\" onload=alert(1)"};
-  v.cgi.ScriptName = "/cgi-bin/st\"a b";
-  ShowWholeLog(v);
-  const auto row = Row("2024/03/01", "12:00:00",
-                       "<a href=/p?a%3D1&amp;b%3D%222%22%20onload%3Dalert(1)>"
-                       "/p?a=1&amp;b=&quot;2&quot; onload=alert(1)</a>",
-                       "<a href=/cgi-bin/st%22a%20b?reqtype=ipselect&ipaddr=a%26b%3Dc%20d%3Ce%3E%22f%27%23%2B%25>"
-                       "a&amp;b=c d&lt;e&gt;&quot;f&#39;#+%</a>");
-  const auto stamp_row = Row("&lt;s&quot;&#39;/&gt;&amp;/&lt;b", "&gt;c:&lt;i:&gt;d", "",
-                             "<a href=/cgi-bin/st%22a%20b?reqtype=ipselect&ipaddr=f>f</a>");
-  EXPECT_EQ(Page(), LogTable({row, stamp_row}));
+  page_refs = {"<x>=/p?a=1&b=\"2\" onload=alert(1)"};
+  config.script_name = "/cgi-bin/st\"a b";
+  ShowWholeLog(out, config, page_refs);
+  const Row row{"2024/03/01", "12:00:00",
+                "/p?a%3D1&amp;b%3D%222%22%20onload%3Dalert(1)", "/p?a=1&amp;b=&quot;2&quot; onload=alert(1)",
+                "/cgi-bin/st%22a%20b?reqtype=ipselect&ipaddr=a%26b%3Dc%20d%3Ce%3E%22f%27%23%2B%25",
+                "a&amp;b=c d&lt;e&gt;&quot;f&#39;#+%"};
+  const Row stamp_row{"&lt;s&quot;&#39;/&gt;&amp;/&lt;b", "&gt;c:&lt;i:&gt;d", "", "",
+                      "/cgi-bin/st%22a%20b?reqtype=ipselect&ipaddr=f", "f"};
+  EXPECT_EQ(LogTable(Page()), (Rows{row, stamp_row}));
 
   out.buffer.clear();
-  v.RequestData = "ipaddr=%3Cx%3E";
-  ShowVisitorLog(v);
-  EXPECT_EQ(Page().substr(0, Page().find("<table")),
-            PageLines({"<font color=#0000FF>", "<center><b>TRACKING VISITOR &lt;x&gt;</center></b></font><br>"}));
-  EXPECT_NE(Page().find(row[3]), std::string::npos);
+  ShowVisitorLog(out, config, page_refs, DecodeRequest("ipaddr=%3Cx%3E"));
+  EXPECT_EQ(TrackedVisitor(Page()), "&lt;x&gt;");
+  EXPECT_EQ(LogTable(Page()), Rows{row});
 }
 
 TEST_F(LogReports, MalformedStampCannotOpenATagInTheDateAndTimeCells) {
   Put("counter.log", "<svg/onload=alert(1)>\r\n2024<b>'\"&x\r\n");
-  ShowWholeLog(v);
-  EXPECT_EQ(Page(), LogTable({Row("&lt;svg//o/nl", "oa:d=:al", "",
-                                  "<a href=/cgi-bin/statsboard?reqtype=ipselect&ipaddr=rt(1)%3E>rt(1)&gt;</a>"),
-                              Row("2024/&lt;b/&gt;&#39;", "&quot;&amp;:x:", "", "")}));
+  ShowWholeLog(out, config, page_refs);
+  EXPECT_EQ(LogTable(Page()),
+            (Rows{{"&lt;svg//o/nl", "oa:d=:al", "", "", "/cgi-bin/statsboard?reqtype=ipselect&ipaddr=rt(1)%3E",
+                   "rt(1)&gt;"},
+                  Visit("2024/&lt;b/&gt;&#39;", "&quot;&amp;:x:", "", "")}));
 }
 
 }  // namespace

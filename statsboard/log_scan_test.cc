@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "statsboard/report_fixture.h"
+#include "tests/support/report_fixture.h"
 
 namespace statsboard {
 namespace {
@@ -36,7 +36,7 @@ struct LogScan : ReportTest {
 // or nowhere (an empty text, one that spans a line end).
 TEST_F(LogScan, LinesHoldingATextAreThoseAPlainSearchFinds) {
   const Lines all = platform::SplitLines(WriteLog());
-  platform::LineStream log = platform::OpenLineStream(v.LogFilePath);
+  platform::LineStream log = platform::OpenLineStream(config.log_file_path);
   Lines streamed;
   ForEachLogLine(log, [&](std::string_view line) { streamed.emplace_back(line); });
   EXPECT_EQ(streamed, all);

@@ -7,8 +7,6 @@
 
 int main() {
   platform::Output out{STDOUT_FILENO, {}};
-  statsboard::Viewer viewer;
-  viewer.cgi.Out = &out;
-  viewer.Now = platform::Now();
-  return platform::RunMain(out, [&viewer] { statsboard::RunViewer(viewer); });
+  const std::time_t now = platform::Now();
+  return platform::RunMain(out, [&out, now] { statsboard::RunViewer(out, now); });
 }

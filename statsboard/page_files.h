@@ -30,8 +30,8 @@ struct TextHash {
 using VisitCounts = std::unordered_map<std::string, int64_t, TextHash, std::equal_to<>>;
 
 struct CounterLine {
-  std::string_view PageRef;
-  std::string_view CountText;
+  std::string_view page_ref;
+  std::string_view count_text;
 };
 
 // Splits a counter file line at its first "="; nothing for a line without.

@@ -30,8 +30,8 @@ TEST(CounterLine, ReferenceBeforeTheFirstEqualsAndTheStoredCount) {
   for (const Case& c : cases) {
     auto split = SplitCounterLine(c.line);
     ASSERT_TRUE(split) << c.line;
-    EXPECT_EQ(split->PageRef, c.page_ref) << c.line;
-    EXPECT_EQ(StoredCount(split->CountText), c.count) << c.line;
+    EXPECT_EQ(split->page_ref, c.page_ref) << c.line;
+    EXPECT_EQ(StoredCount(split->count_text), c.count) << c.line;
   }
   EXPECT_FALSE(SplitCounterLine("home 12"));
   EXPECT_FALSE(SplitCounterLine(""));

@@ -4,6 +4,7 @@
 #include "cgitools/field_lookup.h"
 #include "platform/ini_file.h"
 #include "platform/text_file.h"
+#include "statsboard/line_list.h"
 #include "statsboard/reports.h"
 
 namespace statsboard {
@@ -24,42 +25,63 @@ const char* const kFooter =
     "<a href=\"https://statsboard.example.org/\">statsboard.example.org</a></font></center>"
     "</BODY></HTML>";
 
-void Dispatch(Viewer& v) {
-  if (v.RequestType == "viewlog") ShowWholeLog(v);
-  else if (v.RequestType == "daystat") ShowDayStats(v);
-  else if (v.RequestType == "daterange") ShowDateRange(v);
-  else if (v.RequestType == "ipselect") ShowVisitorLog(v);
-  else ShowCounterStats(v);
+std::optional<std::string> Field(std::string_view data, std::string_view name) {
+  std::string value;
+  if (!cgitools::GetFieldValue(data, name, value, cgitools::Quoting::Quoted)) return std::nullopt;
+  return value;
+}
+
+void Dispatch(platform::Output& out, const ViewerConfig& config, const LineList& page_refs,
+              const ViewerRequest& request) {
+  if (request.type == "viewlog") ShowWholeLog(out, config, page_refs);
+  else if (request.type == "daystat") ShowDayStats(out, config, page_refs, request);
+  else if (request.type == "daterange") ShowDateRange(out, config, page_refs, request);
+  else if (request.type == "ipselect") ShowVisitorLog(out, config, page_refs, request);
+  else ShowCounterStats(out, config, page_refs);
 }
 
 }  // namespace
 
-void Line(Viewer& v, std::string_view text) { platform::WriteLine(*v.cgi.Out, text); }
+void Line(platform::Output& out, std::string_view text) { platform::WriteLine(out, text); }
 
-void ReadConfig(Viewer& v) {
-  const std::string ini = v.ScriptDir + "counter.ini";
+void ReadConfig(ViewerConfig& config, cgitools::RequestLimits& limits) {
+  const std::string ini = config.script_dir + "counter.ini";
   auto read = [&](const char* key, const char* file) {
-    return platform::ReadIniString(ini, "MAIN", key, v.ScriptDir + file, kIniValueLength);
+    return platform::ReadIniString(ini, "MAIN", key, config.script_dir + file, kIniValueLength);
   };
-  v.LogFilePath = read("logfile", "counter.log");
-  v.PageFilePath = read("pagefile", "PageRefs.txt");
-  v.StatFilePath = read("statfile", "counter.txt");
-  v.cgi.Limits = cgitools::ReadRequestLimits(ini);
+  config.log_file_path = read("logfile", "counter.log");
+  config.page_file_path = read("pagefile", "PageRefs.txt");
+  config.stat_file_path = read("statfile", "counter.txt");
+  limits = cgitools::ReadRequestLimits(ini);
 }
 
-void RunViewer(Viewer& v) {
-  v.ScriptDir = cgitools::EnterScriptDir(v.cgi) + "/";
-  ReadConfig(v);
-  for (const char* line : kPageHead) Line(v, line);
-  v.PageRefs.clear();
-  if (platform::FileExists(v.PageFilePath)) v.PageRefs = platform::LoadLines(v.PageFilePath);
-  v.WorkLines.clear();
-  std::string error;
-  if (!cgitools::ReadRequestData(v.cgi, v.RequestData, error))
-    cgitools::ShowErrorPage(v.cgi, error, true, true);
-  cgitools::GetFieldValue(v.RequestData, "reqtype=", v.RequestType, cgitools::Quoting::Quoted);
-  Dispatch(v);
-  Line(v, kFooter);
+ViewerRequest DecodeRequest(std::string_view data) {
+  ViewerRequest request;
+  request.type = Field(data, "reqtype=").value_or("");
+  request.day = Field(data, "day=");
+  request.start_date = Field(data, "startdate=");
+  request.end_date = Field(data, "enddate=");
+  request.ip_address = Field(data, "ipaddr=");
+  return request;
+}
+
+void RunViewer(platform::Output& out, std::time_t now) {
+  cgitools::Toolkit cgi = cgitools::NewToolkit(kContactLink);
+  cgi.out = &out;
+  ViewerConfig config;
+  config.now = now;
+  config.script_dir = cgitools::EnterScriptDir(cgi) + "/";
+  config.script_name = cgi.script_name;
+  ReadConfig(config, cgi.limits);
+  for (const char* line : kPageHead) Line(out, line);
+  LineList page_refs;
+  if (platform::FileExists(config.page_file_path)) page_refs = platform::LoadLines(config.page_file_path);
+  std::string data, error;
+  if (!cgitools::ReadRequestData(cgi, data, error)) cgitools::ShowErrorPage(cgi, error, true, true);
+  const ViewerRequest request = DecodeRequest(data);
+  std::string().swap(data);  // the reports need only the fields from here on
+  Dispatch(out, config, page_refs, request);
+  Line(out, kFooter);
 }
 
 }  // namespace statsboard

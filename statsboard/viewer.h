@@ -1,17 +1,19 @@
-// The statistics viewer's module state and main block.
+// The statistics viewer's configuration, request and main block.
 //
-// One Viewer holds everything a run of the viewer shares between its
-// reports. main fills in the toolkit's output and the clock; a test builds
-// one by hand, points it at a capture sink and a pinned time, and runs any
-// report on it.
+// A run's state is split by what it is: the configuration (where the
+// program and its data files are, how it was called, the moment its days
+// are taken from) and the request's fields, decoded. Each report gets the
+// parts it needs and keeps its scratch data to itself; a test builds them
+// by hand, points the page at a capture sink and runs any report.
 #pragma once
 
 #include <ctime>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "cgitools/toolkit.h"
-#include "statsboard/line_list.h"
+#include "platform/output.h"
 
 namespace statsboard {
 
@@ -21,28 +23,34 @@ inline constexpr cgitools::ContactLink kContactLink = {
     "<a href=mailto:webmaster@localhost?subject=CGI%20Error-\r\n",
     "\r\n>Contact us</a>, if the problem persists.<br>"};
 
-struct Viewer {
-  cgitools::Toolkit cgi = cgitools::NewToolkit(kContactLink);
-  std::time_t Now = 0;  // the moment that "today" and "yesterday" are taken from
-  std::string ScriptDir;
-  std::string RequestData;
-  std::string RequestType;
-  std::string LogFilePath;
-  std::string PageFilePath;
-  std::string StatFilePath;
-  LineList PageRefs;
-  LineList WorkLines;
+struct ViewerConfig {
+  std::time_t now = 0;      // the moment that "today" and "yesterday" are taken from
+  std::string script_dir;   // the program directory and "/"
+  std::string script_name;  // the viewer's own URL path, for links back to it
+  std::string log_file_path;
+  std::string page_file_path;
+  std::string stat_file_path;
 };
 
-// Sets the three data file paths and the request limits from ScriptDir +
-// "counter.ini".
-void ReadConfig(Viewer& v);
+// The request's fields that choose and shape a report; an absent field is
+// empty, a present one holds its value (which may be empty).
+struct ViewerRequest {
+  std::string type;  // "reqtype": which report
+  std::optional<std::string> day, start_date, end_date, ip_address;
+};
 
-// The whole run: directory, configuration, page head, page references,
-// request, one report, footer.
-void RunViewer(Viewer& v);
+// Sets the three data file paths from config.script_dir + "counter.ini",
+// and the request limits from the same file.
+void ReadConfig(ViewerConfig& config, cgitools::RequestLimits& limits);
+
+// The fields of the request data.
+ViewerRequest DecodeRequest(std::string_view data);
+
+// The whole run, its page to out with the days taken from now: directory,
+// configuration, page head, page references, request, one report, footer.
+void RunViewer(platform::Output& out, std::time_t now);
 
 // Writes a page line.
-void Line(Viewer& v, std::string_view text);
+void Line(platform::Output& out, std::string_view text);
 
 }  // namespace statsboard

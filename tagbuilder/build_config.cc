@@ -10,8 +10,8 @@ constexpr size_t kIniValueLength = 1023;
 }  // namespace
 
 void ReadBuildConfig(BuildConfig& config) {
-  const std::string& script_dir = config.ScriptDir;
-  config.BuildFilePath = platform::ReadIniString(script_dir + "counter.ini", "MAIN", "buildfile",
+  const std::string& script_dir = config.script_dir;
+  config.build_file_path = platform::ReadIniString(script_dir + "counter.ini", "MAIN", "buildfile",
                                                  script_dir + "counter/buildcounter.htm",
                                                  kIniValueLength);
 }

@@ -7,7 +7,7 @@
 
 namespace tagbuilder {
 
-// Sets BuildFilePath from ScriptDir + "counter.ini". The value is used
+// Sets build_file_path from script_dir + "counter.ini". The value is used
 // unchanged: a relative path is taken from the program directory, which is
 // the current directory.
 void ReadBuildConfig(BuildConfig& config);

@@ -1,7 +1,7 @@
 #include "tagbuilder/build_config.h"
+#include "tests/support/temp_dir.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 
 namespace tagbuilder {
@@ -10,26 +10,21 @@ namespace {
 namespace fs = std::filesystem;
 
 struct ReadBuildConfigTest : ::testing::Test {
-  fs::path dir;
+  testsupport::TempDir temp;
+  const fs::path dir = temp.path;
   BuildConfig config;
-  void SetUp() override {
-    char name[] = "/tmp/hc_build_config_XXXXXX";
-    ASSERT_NE(::mkdtemp(name), nullptr);
-    dir = name;
-    config.ScriptDir = dir.string() + "/";
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  void SetUp() override { config.script_dir = dir.string() + "/"; }
   std::string Read(const std::string& ini) {
-    std::ofstream(dir / "counter.ini", std::ios::binary) << ini;
+    testsupport::WriteFile(temp.File("counter.ini"), ini);
     ReadBuildConfig(config);
-    return config.BuildFilePath;
+    return config.build_file_path;
   }
 };
 
 TEST_F(ReadBuildConfigTest, DefaultIsBelowTheProgramDirectory) {
   const std::string fallback = dir.string() + "/counter/buildcounter.htm";
   ReadBuildConfig(config);
-  EXPECT_EQ(config.BuildFilePath, fallback);
+  EXPECT_EQ(config.build_file_path, fallback);
   EXPECT_EQ(Read("[MAIN]\r\nlogfile=x.log\r\n"), fallback);
   EXPECT_EQ(Read("[OTHER]\r\nbuildfile=x.htm\r\n"), fallback);
   EXPECT_EQ(Read(""), fallback);

@@ -24,10 +24,10 @@ inline constexpr cgitools::ContactLink kContactLink = {
     "\">\r\nContact us</a>, if the problem persists.<br>"};
 
 struct BuildConfig {
-  std::string ScriptDir;      // the program directory and "/"; files saved from a
-                              // multipart request go below it
-  std::string ScriptName;     // the builder's own URL path (SCRIPT_NAME)
-  std::string BuildFilePath;  // the form template
+  std::string script_dir;       // the program directory and "/"; files saved from a
+                                // multipart request go below it
+  std::string script_name;      // the builder's own URL path (SCRIPT_NAME)
+  std::string build_file_path;  // the form template
 };
 
 // One request choice: its value as it stands in the request data, still
@@ -47,12 +47,12 @@ struct TagFields {
 
 struct Builder {
   cgitools::Toolkit cgi = cgitools::NewToolkit(kContactLink);
-  BuildConfig Config;
+  BuildConfig config;
   // Installed TrueType face names, kept as a sorted line list
   // (platform::SortUnique).
-  std::vector<std::string> FontList;
-  std::string RequestData;  // what the choices point into, kept for the whole run
-  TagFields Fields;
+  std::vector<std::string> font_list;
+  std::string request_data;  // what the choices point into, kept for the whole run
+  TagFields fields;
 };
 
 // The whole run: directory, limits, request, configuration, fonts, tag,

@@ -7,6 +7,6 @@
 int main() {
   platform::Output out{STDOUT_FILENO, {}};
   tagbuilder::Builder builder;
-  builder.cgi.Out = &out;
+  builder.cgi.out = &out;
   return platform::RunMain(out, [&builder] { tagbuilder::RunBuilder(builder); });
 }

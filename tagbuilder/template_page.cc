@@ -100,9 +100,9 @@ void WriteTemplatePage(cgitools::Toolkit& cgi, const std::string& template_path,
   if (!platform::FileExists(template_path))
     cgitools::ShowErrorPage(cgi, template_path + " Could not be found!", true, true);
   const std::vector<std::string> lines = platform::LoadLines(template_path, /*nul_ends_text=*/true);
-  platform::WriteLine(*cgi.Out, "Content-type: text/html");
-  platform::WriteLine(*cgi.Out, "");
-  for (const std::string& line : lines) ExpandTemplateLine(*cgi.Out, values, line);
+  platform::WriteLine(*cgi.out, "Content-type: text/html");
+  platform::WriteLine(*cgi.out, "");
+  for (const std::string& line : lines) ExpandTemplateLine(*cgi.out, values, line);
 }
 
 }  // namespace tagbuilder

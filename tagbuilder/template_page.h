@@ -33,7 +33,7 @@ namespace tagbuilder {
 // What the placeholders show.
 struct PageValues {
   const TagFields& fields;
-  const std::vector<std::string>& fonts;  // FontList, sorted
+  const std::vector<std::string>& fonts;  // font_list, sorted
   std::string_view script_name;           // the builder's URL path, for the counter tag
 };
 

@@ -1,11 +1,11 @@
 #include "tagbuilder/template_page.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 
 #include "platform/failure.h"
 #include "tagbuilder/counter_tag.h"
+#include "tests/support/temp_dir.h"
 
 namespace tagbuilder {
 namespace {
@@ -19,7 +19,7 @@ struct TemplatePage : ::testing::Test {
   std::vector<std::string> fonts;
   std::string script_name = "/cgi-bin/tagbuilder";
   void SetUp() override {
-    cgi.Out = &out;
+    cgi.out = &out;
     f.page = {"home"};
     f.style = {"0"};
     f.bmp = {"digits.bmp"};
@@ -160,17 +160,11 @@ TEST_F(TemplatePage, FaceOptions) {
 }
 
 struct WrittenPage : TemplatePage {
-  fs::path dir;
-  void SetUp() override {
-    TemplatePage::SetUp();
-    char name[] = "/tmp/hc_template_XXXXXX";
-    ASSERT_NE(::mkdtemp(name), nullptr);
-    dir = name;
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  testsupport::TempDir temp;
+  const fs::path dir = temp.path;
   std::string Put(const std::string& text) {
-    std::string path = (dir / "form.htm").string();
-    std::ofstream(path, std::ios::binary) << text;
+    const std::string path = temp.File("form.htm");
+    testsupport::WriteFile(path, text);
     return path;
   }
 };

@@ -176,8 +176,8 @@ INSTANTIATE_TEST_SUITE_P(Payloads, HostileBuilder, ::testing::ValuesIn(kPayloads
 // name as text, and a plain name beside it byte for byte.
 TEST(HostileFontName, FamilyNameStaysText) {
   tagbuilder_test::BuilderSite builder;
-  builder.NameFamilies("<string>&lt;/select&gt;&lt;img src=x onerror=alert(1)&gt;</string>",
-                       "<string>A&amp;B &quot;x&apos;</string><string>Times New Roman</string>");
+  builder.NameFamilies({"&lt;/select&gt;&lt;img src=x onerror=alert(1)&gt;"},
+                       {"A&amp;B &quot;x&apos;", "Times New Roman"});
   builder.site.Put("counter/buildcounter.htm", "<select>%%face</select>");
   auto result = builder.Get("face=times+new+roman");
   EXPECT_EQ(result.status, 0);

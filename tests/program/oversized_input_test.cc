@@ -16,6 +16,7 @@
 
 #include "tests/program/tagbuilder_site.h"
 #include "tests/support/cgi_site.h"
+#include "tests/support/expected_pages.h"
 
 namespace {
 
@@ -184,10 +185,7 @@ void ExpectTooLarge(const CgiResult& result, const std::string& before, const st
       << result.page;
 }
 
-const std::string kViewerHead =
-    "Content-type: text/html\r\n\r\n"
-    "<HTML><body leftmargin=0 topmargin=0 bgcolor=\"#FFFFFF\" text=\"#000080\" link=\"#0000FF\" "
-    "vlink=\"#800080\"\r\nalink=\"#FF0000\"><br><br><center><font face=Verdana size=1>\r\n";
+const std::string kViewerHead = testsupport::ViewerHead();
 
 // An announced length over the bound is refused before anything is read:
 // the body that follows it does not matter, and standard input need not

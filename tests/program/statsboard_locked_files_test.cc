@@ -9,28 +9,22 @@
 #include <unistd.h>
 
 #include "tests/support/cgi_site.h"
+#include "tests/support/expected_pages.h"
 
 namespace {
 
 using testsupport::Site;
 
-const std::string kHead =
-    "Content-type: text/html\r\n\r\n"
-    "<HTML><body leftmargin=0 topmargin=0 bgcolor=\"#FFFFFF\" text=\"#000080\" link=\"#0000FF\" vlink=\"#800080\"\r\n"
-    "alink=\"#FF0000\"><br><br><center><font face=Verdana size=1>\r\n";
+const std::string kHead = testsupport::ViewerHead();
 
-const std::string kCounterTable =
-    "<table width=540 border=1 bgcolor=#FFFF00>\r\n"
-    "<tr><td><center><b>COUNTER STATS</b></center></td></tr>\r\n"
-    "</table><table width=540 border=1 bgcolor=#F0F0F0><tr>\r\n"
-    "<td width=25% align=center><font size=-1>Page Ref</td>\r\n"
-    "<td width=50% align=center><font size=-1>Page Name</td>\r\n"
-    "<td width=25% align=center><font size=-1>Count</td>\r\n"
-    "<tr bgcolor=#FFFFFF>\r\n"
-    "<td width=25% align=right><font size=-1>home&nbsp;&nbsp;</td>\r\n"
-    "<td width=50% align=left><font size=-1>&nbsp;&nbsp;</td>\r\n"
-    "<td width=25% align=right><font size=-1>3&nbsp;&nbsp;</td></tr>\r\n"
-    "<tr><td colspan=3 align=right><font size=-1><b>Total Pages Viewed:</b>&nbsp;&nbsp;3&nbsp;&nbsp;</td></tr></table>\r\n";
+// The default view of the same counter file, as far as it goes before it
+// reads the log: the page of a site without a log, less its last two lines
+// (the missing log's message and the footer), less the head.
+std::string CounterTable() {
+  std::string page = testsupport::ExpectedPage("statsboard/counter-without-log.html");
+  for (int line = 0; line < 2; ++line) page.resize(page.rfind("\r\n", page.size() - 3) + 2);
+  return page.substr(kHead.size() - testsupport::kHtmlHeader.size());
+}
 
 // A site whose file `locked` is held under an exclusive lock while it lives.
 struct LockedSite {
@@ -56,7 +50,7 @@ TEST(StatsboardLockedFiles, RunEndsWhereTheFileIsLoaded) {
   const Case cases[] = {
       {counter_locked, "", ""},
       {counter_locked, "reqtype=daystat", ""},  // the log is read first, then the counter file
-      {log_locked, "", kCounterTable},
+      {log_locked, "", CounterTable()},
       {log_locked, "reqtype=daystat", ""},
       {log_locked, "reqtype=daystat&day=", ""},
       {log_locked, "reqtype=viewlog", ""},

@@ -1,135 +1,81 @@
 // Each report of the viewer run as a web server runs it, on a small site,
-// compared byte for byte. The log's days are made relative to today.
+// compared byte for byte with the expected pages. The log's days are made
+// relative to today.
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <map>
-#include <utility>
+#include <string>
+#include <vector>
 
 #include "tests/support/cgi_site.h"
+#include "tests/support/expected_pages.h"
 
 namespace {
 
 using testsupport::DayKey;
+using testsupport::ExpectedPage;
+using testsupport::kHtmlHeader;
+using testsupport::PutFixture;
 using testsupport::Site;
 
-const std::string kHead =
-    "Content-type: text/html\r\n\r\n"
-    "<HTML><body leftmargin=0 topmargin=0 bgcolor=\"#FFFFFF\" text=\"#000080\" link=\"#0000FF\" vlink=\"#800080\"\r\n"
-    "alink=\"#FF0000\"><br><br><center><font face=Verdana size=1>\r\n";
-const std::string kFooter =
-    "<p><center><font size=1>Hit counter statistics by statsboard &middot; "
-    "<a href=\"https://statsboard.example.org/\">statsboard.example.org</a></font></center>"
-    "</BODY></HTML>\r\n";
-
-// Lines written one per text line here end in CR LF on the page; {T}, {Y}
-// and {D} stand for today, yesterday and the day before.
-std::string Page(const std::string& text) {
-  std::string page;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text.compare(i, 3, "{T}") == 0) page += DayKey(0), i += 2;
-    else if (text.compare(i, 3, "{Y}") == 0) page += DayKey(1), i += 2;
-    else if (text.compare(i, 3, "{D}") == 0) page += DayKey(2), i += 2;
-    else if (text[i] == '\n') page += "\r\n";
-    else page += text[i];
-  }
-  return page;
-}
-
-// dd/mm form of a day key for the log table's date cell.
-std::string DateCell(int days_ago) {
-  std::string key = DayKey(days_ago);
-  return key.substr(0, 4) + "/" + key.substr(4, 2) + "/" + key.substr(6, 2);
-}
-
-std::string HourlyTable(const std::map<int, std::pair<int, int>>& counts) {
-  auto cell = [](int n) { return n == 0 ? std::string("-") : "<b>" + std::to_string(n) + "</b>"; };
-  std::string text = Page(R"(<p>&nbsp;<table width=540 border=1 bgcolor=#FFFF00>
-<tr><td><center><b>HOURLY COUNTER STATS</b></center></td></tr>
-</table><table cellpadding=0 width=540 border=1 bgcolor=#F0F0F0><tr>
-<td width=30% align=center><font size=-1>Time</td>
-<td width=35% align=center><font size=-1>Yesterday<br>{Y}</td>
-<td width=35% align=center><font size=-1>Today<br>{T}</td>
-)");
-  int yesterday_total = 0, today_total = 0;
-  for (int h = 0; h < 24; ++h) {
-    auto [y, t] = counts.count(h) ? counts.at(h) : std::pair<int, int>{0, 0};
-    yesterday_total += y;
-    today_total += t;
-    text += "<tr bgcolor=#FFFFFF>\r\n<td width=30% align=right><font size=-1>" + std::to_string(h) + ":00 - " +
-            std::to_string(h + 1) + ":00 &nbsp;&nbsp;</td>\r\n<td width=35% align=right><font size=-1>" +
-            cell(y) + "&nbsp;&nbsp;</td>\r\n<td width=35% align=right><font size=-1>" + cell(t) +
-            "&nbsp;&nbsp;</td></tr>\r\n";
-  }
-  text += "<tr><td width=30% align=right><font size=-1><b>Total</b>&nbsp;&nbsp;</td>\r\n"
-          "<td width=35% align=right><font size=-1>" + cell(yesterday_total) + "&nbsp;&nbsp;</td>\r\n"
-          "<td width=35% align=right><font size=-1>" + cell(today_total) + "&nbsp;&nbsp;</td></tr>\r\n"
-          "</table>\r\n";
-  return text;
-}
-
-struct ReportSite : ::testing::Test {
-  Site site{STATSBOARD_BIN};
-  void SetUp() override {
-    site.Put("counter.txt", "zeta=1\r\nAlpha=2\r\nbeta=3\r\nhome=12\r\nHOME=12\r\nnews=abc\r\npage1=4\r\n");
-    site.Put("PageRefs.txt", "page10=/ten.htm\r\npage1=/one.htm\r\nhome=/index.htm\r\n");
-    site.Put("counter.log", Page("{D}120000 home;10.0.0.1;\n"
-                                 "{Y}000500 home;10.0.0.2;\n"
-                                 "{Y}235959 news;10.0.0.3;\n"
-                                 "{T}143005 home;10.0.0.7;\n"
-                                 "{T}143005 HOME;10.0.0.7;\n"
-                                 "{T}143005 home;10.0.0.7;\n"
-                                 "{T}090000 page1;10.0.0.15\n"
-                                 "{T}240000 home;10.0.0.9;\n"));
-  }
-  // The page between head and footer; fails the test when either is missing.
-  std::string Body(const std::string& query) {
-    auto result = site.Get(query);
-    EXPECT_EQ(result.status, 0) << query;
-    const std::string& page = result.page;
-    if (page.rfind(kHead, 0) != 0 || page.size() < kHead.size() + kFooter.size() ||
-        page.compare(page.size() - kFooter.size(), kFooter.size(), kFooter) != 0) {
-      ADD_FAILURE() << "no head or footer for " << query << ":\n" << page;
-      return page;
-    }
-    return page.substr(kHead.size(), page.size() - kHead.size() - kFooter.size());
-  }
+struct Case {
+  std::string query;
+  std::string page;  // below tests/expected/statsboard/
 };
 
-const std::string kCounterHead = R"(<table width=540 border=1 bgcolor=#FFFF00>
-<tr><td><center><b>COUNTER STATS</b></center></td></tr>
-</table><table width=540 border=1 bgcolor=#F0F0F0><tr>
-<td width=25% align=center><font size=-1>Page Ref</td>
-<td width=50% align=center><font size=-1>Page Name</td>
-<td width=25% align=center><font size=-1>Count</td>
-)";
-
-std::string CounterRow(const std::string& ref, const std::string& name, const std::string& count) {
-  std::string name_cell = name.empty() ? "" : "<a href=" + name + ">" + name + "</a>";
-  return "<tr bgcolor=#FFFFFF>\n<td width=25% align=right><font size=-1>" + ref +
-         "&nbsp;&nbsp;</td>\n<td width=50% align=left><font size=-1>&nbsp;&nbsp;" + name_cell +
-         "</td>\n<td width=25% align=right><font size=-1>" + count + "&nbsp;&nbsp;</td></tr>\n";
+// Runs each request on the site and compares the whole page with its
+// expected file.
+void ExpectPages(const Site& site, const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    auto result = site.Get(c.query);
+    EXPECT_EQ(result.status, 0) << c.query;
+    EXPECT_EQ(result.page, kHtmlHeader + ExpectedPage("statsboard/" + c.page)) << c.query;
+  }
 }
 
-std::string CounterTotal(const std::string& total) {
-  return "<tr><td colspan=3 align=right><font size=-1><b>Total Pages Viewed:</b>&nbsp;&nbsp;" + total +
-         "&nbsp;&nbsp;</td></tr></table>\n";
+void PutSite(const Site& site, const std::string& set, const std::string& log) {
+  for (const char* file : {"counter.txt", "PageRefs.txt"}) PutFixture(site, set, file);
+  PutFixture(site, set, log, "counter.log");
 }
 
-// The counter table of the default view for the site's counter file.
-std::string StoredCountsTable() {
-  return Page(kCounterHead + CounterRow("Alpha", "", "2") + CounterRow("beta", "", "3") +
-              CounterRow("home", "/index.htm", "12") + CounterRow("news", "", "0") +
-              CounterRow("page1", "/ten.htm", "4") + CounterRow("zeta", "", "1") + CounterTotal("22"));
+// The demo data and pages that the end-to-end tests check through a web
+// server.
+TEST(StatsboardDemoSite, EveryViewAsTheEndToEndTestsSeeIt) {
+  Site site(STATSBOARD_BIN);
+  PutSite(site, "demo", "counter.log");
+  ExpectPages(site, {{"", "counterstats.html"},
+                     {"reqtype=viewlog", "viewlog.html"},
+                     {"reqtype=daystat&day=20020315", "daystat-20020315.html"},
+                     {"reqtype=daystat", "daystat-today.html"},
+                     {"reqtype=daterange&startdate=20020315&enddate=20020315", "daterange-20020315.html"},
+                     {"reqtype=ipselect&ipaddr=192.0.2.7", "ipselect-192.0.2.7.html"}});
+  auto post = site.Run({{"REQUEST_METHOD", "POST"},
+                        {"CONTENT_TYPE", "application/x-www-form-urlencoded"},
+                        {"CONTENT_LENGTH", "33"},
+                        {"SCRIPT_NAME", "/cgi-bin/statsboard"}},
+                       "reqtype=ipselect&ipaddr=192.0.2.7");
+  EXPECT_EQ(post.page, kHtmlHeader + ExpectedPage("statsboard/ipselect-192.0.2.7.html"));
+  auto broken = site.Run({{"REQUEST_METHOD", "POST"},
+                          {"CONTENT_TYPE", "multipart/form-data; boundary=XyZ"},
+                          {"CONTENT_LENGTH", "13"},
+                          {"SCRIPT_NAME", "/cgi-bin/statsboard"}},
+                         "no parts here");
+  EXPECT_EQ(broken.page, kHtmlHeader + ExpectedPage("statsboard/error-mime.html"));
 }
+
+// The site of the cases below: counter lines out of order, one in other
+// letters and one without a number; page references where "page10" comes
+// before "page1"; a log over three days with one visit written three times
+// at 14:30:05 today in other letters (one visit) and one at the hour 24
+// (counted nowhere that shows).
+struct ReportSite : ::testing::Test {
+  Site site{STATSBOARD_BIN};
+  void SetUp() override { PutSite(site, "viewer-cases", "counter.log"); }
+};
 
 TEST_F(ReportSite, DefaultViewCountsThenHourlyStatsOfYesterdayAndToday) {
-  const std::string counter_table = StoredCountsTable();
-  // Three lines at 14:30:05 today differ at most in letter case: one visit.
-  // The hour 24 is counted nowhere that shows.
-  const std::string expected = counter_table + HourlyTable({{0, {1, 0}}, {9, {0, 1}}, {14, {0, 1}}, {23, {1, 0}}});
-  EXPECT_EQ(Body(""), expected);
-  EXPECT_EQ(Body("reqtype=daystat&day="), expected);
-  EXPECT_EQ(Body("reqtype=VIEWLOG"), expected);
+  ExpectPages(site, {{"", "cases-default.html"},
+                     {"reqtype=daystat&day=", "cases-default.html"},
+                     {"reqtype=VIEWLOG", "cases-default.html"}});
 }
 
 // Lines with bytes other than printable ASCII among the plain ones: an
@@ -137,97 +83,46 @@ TEST_F(ReportSite, DefaultViewCountsThenHourlyStatsOfYesterdayAndToday) {
 // same visit; an ignorable control byte leaves a line equal to its plain
 // twin.
 TEST_F(ReportSite, HourlyStatsWithLinesOfOtherBytesCountEachVisitOnce) {
-  site.Put("counter.log", Page("{Y}000500 home;10.0.0.2;\n"
-                               "{T}090000 home;10.0.0.1;\n"
-                               "{T}101500 caf\xE9;10.0.0.3;\n"
-                               "{T}101500 CAF\xC9;10.0.0.3;\n"
-                               "{T}101500 cafe;10.0.0.3;\n"
-                               "{T}111500 home;10.0.0.4;\x01\n"
-                               "{T}111500 HOME;10.0.0.4;\n"
-                               "{T}121500 home;10.0.0.5;\n"));
-  EXPECT_EQ(Body(""), StoredCountsTable() +
-                          HourlyTable({{0, {1, 0}}, {9, {0, 1}}, {10, {0, 2}}, {11, {0, 1}}, {12, {0, 1}}}));
+  PutFixture(site, "viewer-cases", "other-bytes.log", "counter.log");
+  ExpectPages(site, {{"", "cases-other-bytes.html"}});
 }
 
 TEST_F(ReportSite, DayViewCountsEveryVisitOfTheDayByExactReference) {
-  EXPECT_EQ(Body("reqtype=daystat"),
-            Page(kCounterHead + CounterRow("Alpha", "", "0") + CounterRow("beta", "", "0") +
-                 CounterRow("home", "/index.htm", "3") + CounterRow("news", "", "0") +
-                 CounterRow("page1", "/ten.htm", "1") + CounterRow("zeta", "", "0") + CounterTotal("4")));
-  EXPECT_EQ(Body("reqtype=daystat&day=" + DayKey(1)),
-            Page(kCounterHead + CounterRow("Alpha", "", "0") + CounterRow("beta", "", "0") +
-                 CounterRow("home", "/index.htm", "1") + CounterRow("news", "", "1") +
-                 CounterRow("page1", "/ten.htm", "0") + CounterRow("zeta", "", "0") + CounterTotal("2")));
+  ExpectPages(site, {{"reqtype=daystat", "cases-daystat-today.html"},
+                     {"reqtype=daystat&day=" + DayKey(1), "cases-daystat-yesterday.html"}});
 }
 
-const std::string kLogHead = R"(<table width=540 border=1 bgcolor=#FFFF00>
-<tr><td><center><b>COUNTER LOG FILE</b></center></td></tr>
-</table><table width=540 border=1 bgcolor=#F0F0F0><tr>
-<td width=20% align=center><font size=-1>Date</td>
-<td width=20% align=center><font size=-1>Time</td>
-<td width=35% align=center><font size=-1>Page</td>
-<td width=25% align=center><font size=-1>Visitor</td>
-)";
-
-std::string LogRow(int days_ago, const std::string& time, const std::string& page, const std::string& visitor) {
-  std::string page_link = page.empty() ? "" : "<a href=" + page + ">" + page + "</a>";
-  return "<tr bgcolor=#FFFFFF>\n<td width=20% align=center><font size=-1>" + DateCell(days_ago) +
-         "</td>\n<td width=20% align=center><font size=-1>" + time +
-         "</td>\n<td width=35% align=left><font size=-1>&nbsp;" + page_link +
-         "</td>\n<td width=25% align=left><font size=-1>&nbsp;<a href=/cgi-bin/statsboard?reqtype=ipselect&ipaddr=" +
-         visitor + ">" + visitor + "</a></td></tr>\n";
-}
-
-TEST_F(ReportSite, WholeLogInFileOrderWithDuplicates) {
-  EXPECT_EQ(Body("reqtype=viewlog"),
-            Page(kLogHead + LogRow(2, "12:00:00", "/index.htm", "10.0.0.1") +
-                 LogRow(1, "00:05:00", "/index.htm", "10.0.0.2") + LogRow(1, "23:59:59", "", "10.0.0.3") +
-                 LogRow(0, "14:30:05", "/index.htm", "10.0.0.7") + LogRow(0, "14:30:05", "/index.htm", "10.0.0.7") +
-                 LogRow(0, "14:30:05", "/index.htm", "10.0.0.7") + LogRow(0, "09:00:00", "/ten.htm", "10.0.0.15") +
-                 LogRow(0, "24:00:00", "/index.htm", "10.0.0.9") + "</table>\n"));
-}
-
-TEST_F(ReportSite, DateRangeBounds) {
-  EXPECT_EQ(Body("reqtype=daterange&startdate=" + DayKey(1) + "&enddate=" + DayKey(1)),
-            Page(kLogHead + LogRow(1, "00:05:00", "/index.htm", "10.0.0.2") +
-                 LogRow(1, "23:59:59", "", "10.0.0.3") + "</table>\n"));
-  // Without bounds: from the first line's day up to today, so everything.
-  EXPECT_EQ(Body("reqtype=daterange"), Body("reqtype=viewlog"));
-  EXPECT_EQ(Body("reqtype=daterange&startdate=" + DayKey(0) + "&enddate=" + DayKey(1)), Page(kLogHead + "</table>\n"));
-  EXPECT_EQ(Body("reqtype=daterange&enddate="), Page(kLogHead + "</table>\n"));
+TEST_F(ReportSite, LogViewsInFileOrderWithDuplicatesAndTheirBounds) {
+  const std::string yesterday = DayKey(1);
+  ExpectPages(site, {{"reqtype=viewlog", "cases-viewlog.html"},
+                     {"reqtype=daterange&startdate=" + yesterday + "&enddate=" + yesterday,
+                      "cases-daterange-yesterday.html"},
+                     // Without bounds: from the first line's day up to today.
+                     {"reqtype=daterange", "cases-viewlog.html"},
+                     {"reqtype=daterange&startdate=" + DayKey(0) + "&enddate=" + yesterday,
+                      "cases-daterange-none.html"},
+                     {"reqtype=daterange&enddate=", "cases-daterange-none.html"}});
 }
 
 TEST_F(ReportSite, VisitorLogTracksTheTrimmedAddressAsASubstring) {
-  const std::string expected =
-      Page("<font color=#0000FF>\n<center><b>TRACKING VISITOR 10.0.0.1</center></b></font><br>\n" + kLogHead +
-           LogRow(2, "12:00:00", "/index.htm", "10.0.0.1") + LogRow(0, "09:00:00", "/ten.htm", "10.0.0.15") +
-           "</table>\n");
-  EXPECT_EQ(Body("reqtype=ipselect&ipaddr=10.0.0.1"), expected);
-  EXPECT_EQ(Body("reqtype=ipselect&ipaddr=++10.0.0.1+"), expected);
-  EXPECT_EQ(Body("reqtype=ipselect&ipaddr=+"),
-            Page("<font color=#0000FF>\n<center><b>TRACKING VISITOR </center></b></font><br>\n" + kLogHead +
-                 "</table>\n"));
-  EXPECT_EQ(Body("reqtype=ipselect"), "Invalid IP Address!\r\n");
-  EXPECT_EQ(Body("reqtype=ipselect&ipaddr="), "Invalid IP Address!\r\n");
+  ExpectPages(site, {{"reqtype=ipselect&ipaddr=10.0.0.1", "cases-ipselect-10.0.0.1.html"},
+                     {"reqtype=ipselect&ipaddr=++10.0.0.1+", "cases-ipselect-10.0.0.1.html"},
+                     {"reqtype=ipselect&ipaddr=+", "cases-ipselect-blank.html"},
+                     {"reqtype=ipselect", "cases-ipselect-none.html"},
+                     {"reqtype=ipselect&ipaddr=", "cases-ipselect-none.html"}});
 }
 
 TEST(StatsboardMissingFiles, EachReportWritesItsMessage) {
   Site site(STATSBOARD_BIN);
-  auto body = [&site](const std::string& query) {
-    std::string page = site.Get(query).page;
-    return page.substr(kHead.size(), page.size() - kHead.size() - kFooter.size());
-  };
-  EXPECT_EQ(body(""), "Error - no counter file!\r\n");
+  ExpectPages(site, {{"", "no-counter-file.html"}});
   for (const char* query : {"reqtype=viewlog", "reqtype=daterange", "reqtype=daystat", "reqtype=daystat&day=",
                             "reqtype=ipselect", "reqtype=ipselect&ipaddr=10.0.0.1"})
-    EXPECT_EQ(body(query), "No Log File!\r\n") << query;
+    ExpectPages(site, {{query, "no-log-file.html"}});
   site.Put("counter.txt", "home=3\r\n");
-  EXPECT_EQ(body(""), Page(kCounterHead + CounterRow("home", "", "3") + CounterTotal("3")) +
-                          "<p><center>No Log File!\r\n");
+  ExpectPages(site, {{"", "counter-without-log.html"}});
   site.Put("counter.log", "");
   std::filesystem::remove(site.Path("counter.txt"));
-  EXPECT_EQ(body(""), "Error - no counter file!\r\n");
-  EXPECT_EQ(body("reqtype=daystat"), "Error - no counter file!\r\n");
+  ExpectPages(site, {{"", "no-counter-file.html"}, {"reqtype=daystat", "no-counter-file.html"}});
 }
 
 // Text from every data file and from the request reaches the page escaped:
@@ -237,7 +132,7 @@ TEST(StatsboardEscaping, HostileTextStaysText) {
   const std::string evil = "<script>alert(1)</script>\"'&";
   site.Put("counter.txt", evil + "=1\r\n");
   site.Put("PageRefs.txt", evil + "=/a.htm onmouseover=alert(1) " + evil + "\r\n");
-  site.Put("counter.log", Page("{T}120000 " + evil + ";" + evil + " x=y;\n"));
+  site.Put("counter.log", DayKey(0) + "120000 " + evil + ";" + evil + " x=y;\r\n");
   const std::string text = "&lt;script&gt;alert(1)&lt;/script&gt;&quot;&#39;&amp;";
   const std::string page_link = "<a href=/a.htm%20onmouseover%3Dalert(1)%20%3Cscript%3Ealert(1)%3C/script%3E%22%27&amp;>"
                                 "/a.htm onmouseover=alert(1) " + text + "</a>";

@@ -5,15 +5,13 @@
 #include <unistd.h>
 
 #include "tests/support/cgi_site.h"
+#include "tests/support/expected_pages.h"
 
 namespace {
 
 using testsupport::Site;
 
-const std::string kHead =
-    "Content-type: text/html\r\n\r\n"
-    "<HTML><body leftmargin=0 topmargin=0 bgcolor=\"#FFFFFF\" text=\"#000080\" link=\"#0000FF\" vlink=\"#800080\"\r\n"
-    "alink=\"#FF0000\"><br><br><center><font face=Verdana size=1>\r\n";
+const std::string kHead = testsupport::ViewerHead();
 
 bool EndsWithFooter(const std::string& page) {
   const std::string end = "</BODY></HTML>\r\n";

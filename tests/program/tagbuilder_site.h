@@ -1,18 +1,19 @@
 // A site for the builder: the program, a pinned font set and helpers to
 // send it requests.
 //
-// The fonts are links to packaged font files in the site's own folder,
-// listed by a fonts.conf with its own cache. Scan rules rename the
-// families, so the face list is known: "Alpha", "alpha" and "Bravo" on one
-// TrueType font, "zulu" and "Times New Roman" on another, and a CFF and a
-// Type 1 font that the builder leaves out.
+// The fonts are links to packaged font files, pinned with a cache of
+// their own. Scan rules rename the families, so the face list is known:
+// "Alpha", "alpha" and "Bravo" on one TrueType font, "zulu" and "Times New
+// Roman" on another, and a CFF and a Type 1 font that the builder leaves
+// out.
 #pragma once
 
-#include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "tests/support/cgi_site.h"
+#include "tests/support/pinned_fonts.h"
 
 namespace tagbuilder_test {
 
@@ -33,28 +34,17 @@ inline std::string FaceList(const std::string& selected = "") {
 
 struct BuilderSite {
   testsupport::Site site{TAGBUILDER_BIN};
+  testsupport::PinnedFonts fonts;
 
   BuilderSite() {
-    namespace fs = std::filesystem;
-    fs::create_directories(site.Path("fonts"));
-    for (const auto& font : kFaceFonts) fs::create_symlink(font[0], site.Path("fonts/") + font[1]);
-    NameFamilies("<string>Alpha</string><string>alpha</string><string>Bravo</string>",
-                 "<string>zulu</string><string>Times New Roman</string>");
+    for (const auto& font : kFaceFonts) fonts.Link(font[0], font[1]);
+    NameFamilies({"Alpha", "alpha", "Bravo"}, {"zulu", "Times New Roman"});
   }
 
-  // Writes fonts.conf so that the first TrueType font gets the families
-  // first and the second the families second (fontconfig's XML, one
-  // <string> each).
-  void NameFamilies(const std::string& first, const std::string& second) const {
-    auto rename = [this](const char* file, const std::string& families) {
-      return "<match target=\"scan\"><test name=\"file\"><string>" + site.Path("fonts/") + file +
-             "</string></test><edit name=\"family\" mode=\"assign_replace\">" + families +
-             "</edit></match>\n";
-    };
-    site.Put("fonts.conf",
-             "<?xml version=\"1.0\"?>\n<fontconfig>\n<dir>" + site.Path("fonts") + "</dir>\n<cachedir>" +
-                 site.Path("fontcache") + "</cachedir>\n" + rename("a.ttf", first) +
-                 rename("b.ttf", second) + "</fontconfig>\n");
+  // Pins the fonts so that the first TrueType font gets the families first
+  // and the second the families second.
+  void NameFamilies(const std::vector<std::string>& first, const std::vector<std::string>& second) const {
+    fonts.PinFolder(fonts.Rename("a.ttf", first) + fonts.Rename("b.ttf", second));
   }
 
   // The CGI environment of a request, with the pinned fonts and the root
@@ -63,7 +53,7 @@ struct BuilderSite {
                                          const std::string& script_name = "/cgi-bin/build.exe") const {
     return {{"REQUEST_METHOD", method},
             {"SCRIPT_NAME", script_name},
-            {"FONTCONFIG_FILE", site.Path("fonts.conf")},
+            {"FONTCONFIG_FILE", fonts.ConfigPath()},
             {"LC_ALL", "C"}};
   }
 

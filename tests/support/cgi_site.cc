@@ -5,10 +5,8 @@
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <signal.h>
-#include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <thread>
@@ -18,26 +16,16 @@ namespace fs = std::filesystem;
 
 namespace testsupport {
 
-Site::Site(const std::string& program_path) {
-  char name[] = "/tmp/hc_site_XXXXXX";
-  if (!::mkdtemp(name)) throw std::runtime_error("mkdtemp failed");
-  dir = name;
-  program = dir + "/" + fs::path(program_path).filename().string();
+Site::Site(const std::string& program_path)
+    : program(dir + "/" + fs::path(program_path).filename().string()) {
   fs::copy_file(program_path, program);
   fs::permissions(program, fs::perms::owner_all);
-}
-
-Site::~Site() {
-  std::error_code ignored;
-  fs::remove_all(dir, ignored);
 }
 
 std::string Site::Path(const std::string& relative_path) const { return dir + "/" + relative_path; }
 
 void Site::Put(const std::string& relative_path, const std::string& content) const {
-  fs::path path = Path(relative_path);
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << content;
+  WriteFile(Path(relative_path), content);
 }
 
 CgiResult Site::Run(const std::map<std::string, std::string>& env, const std::string& body,
@@ -101,13 +89,6 @@ CgiResult Site::Run(const std::map<std::string, std::string>& env, const std::st
 
 CgiResult Site::Get(const std::string& query) const {
   return Run({{"REQUEST_METHOD", "GET"}, {"QUERY_STRING", query}, {"SCRIPT_NAME", "/cgi-bin/statsboard"}});
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 std::string DayKey(int days_ago) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
+
 namespace testsupport {
 
 struct CgiResult {
@@ -18,9 +20,6 @@ struct CgiResult {
 // it holds when the Site goes away.
 struct Site {
   explicit Site(const std::string& program_path);
-  ~Site();
-  Site(const Site&) = delete;
-  Site& operator=(const Site&) = delete;
 
   // Writes a file below the site directory (folders are made as needed).
   void Put(const std::string& relative_path, const std::string& content) const;
@@ -34,12 +33,10 @@ struct Site {
   // A GET request with the given query string.
   CgiResult Get(const std::string& query) const;
 
-  std::string dir;
+  TempDir folder;
+  const std::string dir = folder.path;
   std::string program;
 };
-
-// The text of a file; empty when it cannot be read.
-std::string ReadFile(const std::string& path);
 
 // The local date of now, minus days, as yyyymmdd.
 std::string DayKey(int days_ago = 0);
