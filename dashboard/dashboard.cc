@@ -148,16 +148,16 @@ std::string DownloadName(std::string_view what, std::string_view from, std::stri
 
 void RunDashboard(Dashboard& d) {
   platform::Output& out = *d.cgi.out;
-  d.ScriptDir = cgitools::EnterScriptDir(d.cgi) + "/";
-  const Sources sources = ReadSources(d.ScriptDir, d.Now);
-  d.cgi.limits = cgitools::ReadRequestLimits(d.ScriptDir + "counter.ini");
+  d.script_dir = cgitools::EnterScriptDir(d.cgi) + "/";
+  const Sources sources = ReadSources(d.script_dir, d.now);
+  d.cgi.limits = cgitools::ReadRequestLimits(d.script_dir + "counter.ini");
   std::string request_error;
-  if (!cgitools::ReadRequestData(d.cgi, d.RequestData, request_error))
+  if (!cgitools::ReadRequestData(d.cgi, d.request_data, request_error))
     cgitools::ShowErrorPage(d.cgi, request_error, true, true);
-  const Request r = ReadRequest(d.RequestData);
+  const Request r = ReadRequest(d.request_data);
   Period period;
   std::string error;
-  if (!ParsePeriod(r.from, r.to, Today(d.Now), &period, &error)) {
+  if (!ParsePeriod(r.from, r.to, Today(d.now), &period, &error)) {
     ShowBadPeriod(out, sources, r, error);
     return;
   }

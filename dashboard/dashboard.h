@@ -32,9 +32,9 @@ inline constexpr cgitools::ContactLink kContactLink = {
 
 struct Dashboard {
   cgitools::Toolkit cgi = cgitools::NewToolkit(kContactLink);
-  std::time_t Now = 0;
-  std::string ScriptDir;
-  std::string RequestData;
+  std::time_t now = 0;
+  std::string script_dir;
+  std::string request_data;
 };
 
 // Each field found by its whole name: "p=" is not found inside "step=".

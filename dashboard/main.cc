@@ -9,6 +9,6 @@ int main() {
   platform::Output out{STDOUT_FILENO, {}};
   dashboard::Dashboard board;
   board.cgi.out = &out;
-  board.Now = platform::Now();
+  board.now = platform::Now();
   return platform::RunMain(out, [&board] { dashboard::RunDashboard(board); });
 }
