@@ -1,7 +1,8 @@
 #include "statsboard/distinct_visits.h"
 
 #include <cstddef>
-#include <functional>
+#include <cstdint>
+#include <cstring>
 #include <unordered_map>
 #include <utility>
 
@@ -22,26 +23,80 @@ Judgement NewIf(bool is_new) { return is_new ? Judgement::New : Judgement::Seen;
 bool IsPrintableAscii(unsigned char byte) { return byte >= 0x20 && byte <= 0x7E; }
 
 // Copies line into lowered with the ASCII letters in lower case; false when
-// it holds a byte other than printable ASCII. One pass without an early
-// exit, which the compiler turns into steps of many bytes.
+// it holds a byte other than printable ASCII. Eight bytes at a time as one
+// number, the last eight overlapping the ones before: a line of some forty
+// bytes takes five steps and no byte-by-byte rest. The sums stay within
+// each byte (at most 0x7F + 0x3F), so no carry crosses into the next.
 bool LowerPrintableAscii(std::string_view line, std::string& lowered) {
   lowered.resize(line.size());
-  const unsigned char* in = reinterpret_cast<const unsigned char*>(line.data());
-  unsigned char* out = reinterpret_cast<unsigned char*>(lowered.data());
-  unsigned char outside = 0;
-  for (size_t i = 0; i < line.size(); ++i) {
-    const unsigned char c = in[i];
-    outside |= static_cast<unsigned char>(c - 0x20) > 0x7E - 0x20;
-    out[i] = static_cast<unsigned char>(c + (static_cast<unsigned char>(c - 'A') <= 'Z' - 'A') * ('a' - 'A'));
+  const size_t n = line.size();
+  if (n < 8) {
+    bool printable = true;
+    for (size_t i = 0; i < n; ++i) {
+      const unsigned char c = static_cast<unsigned char>(line[i]);
+      printable &= c >= 0x20 && c <= 0x7E;
+      lowered[i] = static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+    }
+    return printable;
   }
-  return !outside;
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHighBits = 0x8080808080808080ull;
+  uint64_t outside = 0;
+  auto step = [&](size_t at) {
+    uint64_t bytes;
+    std::memcpy(&bytes, line.data() + at, 8);
+    // A byte below 0x20, or one of 0x7F and up.
+    outside |= ((bytes - 0x20 * kOnes) & ~bytes) | ((bytes + kOnes) | bytes);
+    const uint64_t low_bits = bytes & ~kHighBits;
+    const uint64_t from_a = low_bits + (0x80 - 'A') * kOnes;     // high bit: 'A' and up
+    const uint64_t past_z = low_bits + (0x80 - 'Z' - 1) * kOnes;  // high bit: past 'Z'
+    const uint64_t capitals = from_a & ~past_z & ~bytes & kHighBits;
+    bytes |= capitals >> 2;  // 0x80 >> 2 is the case bit 0x20, clear in a capital
+    std::memcpy(lowered.data() + at, &bytes, 8);
+  };
+  for (size_t at = 0; at < n - 8; at += 8) step(at);
+  step(n - 8);
+  return (outside & kHighBits) == 0;
+}
+
+// Whether two texts are equal, eight bytes at a time: a lowered line is
+// compared with a held one only where their fingerprints agree, and its
+// stamp with the current one for every line.
+bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  if (a.size() < 8) return a == b;
+  uint64_t a_word, b_word;
+  for (size_t at = 0;; at += 8) {
+    if (at > a.size() - 8) at = a.size() - 8;
+    std::memcpy(&a_word, a.data() + at, 8);
+    std::memcpy(&b_word, b.data() + at, 8);
+    if (a_word != b_word) return false;
+    if (at == a.size() - 8) return true;
+  }
+}
+
+// A cheap fingerprint of a lowered line, eight bytes at a time: the lines
+// of one second are told apart by it before they are compared whole.
+uint64_t Fingerprint(std::string_view text) {
+  constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+  uint64_t hash = text.size() * kMultiplier;
+  if (text.size() < 8) {
+    for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * kMultiplier;
+    return hash ^ (hash >> 29);
+  }
+  uint64_t word;
+  for (size_t at = 0;; at += 8) {
+    if (at > text.size() - 8) at = text.size() - 8;
+    std::memcpy(&word, text.data() + at, 8);
+    hash = (hash ^ word) * kMultiplier;
+    if (at == text.size() - 8) return hash ^ (hash >> 29);
+  }
 }
 
 // The plain line in way.lowered.
 Judgement JudgePlain(BoundedWay& way) {
   const std::string& lowered = way.lowered;
   std::string_view stamp = std::string_view(lowered).substr(0, kStampLength);
-  if (!way.started || stamp != way.stamp) {
+  if (!way.started || !SameText(stamp, way.stamp)) {
     if (way.started && stamp < way.stamp) return Judgement::CannotJudge;
     way.started = true;
     way.stamp = stamp;
@@ -49,10 +104,11 @@ Judgement JudgePlain(BoundedWay& way) {
     if (!way.many.empty()) way.many = {};
   }
   if (!way.many.empty()) return NewIf(way.many.insert(lowered).second);
-  // A busy second holds many lines: their hashes are compared first.
-  const size_t hash = std::hash<std::string_view>{}(lowered);
+  // A busy second holds many lines: their fingerprints are compared first.
+  const uint64_t fingerprint = Fingerprint(lowered);
   for (size_t i = 0; i < way.held; ++i)
-    if (way.at_stamp_hashes[i] == hash && way.at_stamp[i] == lowered) return Judgement::Seen;
+    if (way.at_stamp_fingerprints[i] == fingerprint && SameText(way.at_stamp[i], lowered))
+      return Judgement::Seen;
   if (way.held == kFewLines) {
     way.many.insert(way.at_stamp.begin(), way.at_stamp.begin() + kFewLines);
     way.many.insert(lowered);
@@ -61,10 +117,10 @@ Judgement JudgePlain(BoundedWay& way) {
   // The held strings keep their buffers from second to second.
   if (way.held < way.at_stamp.size()) {
     way.at_stamp[way.held].assign(lowered);
-    way.at_stamp_hashes[way.held] = hash;
+    way.at_stamp_fingerprints[way.held] = fingerprint;
   } else {
     way.at_stamp.push_back(lowered);
-    way.at_stamp_hashes.push_back(hash);
+    way.at_stamp_fingerprints.push_back(fingerprint);
   }
   ++way.held;
   return Judgement::New;
