@@ -61,7 +61,7 @@ bool LowerPrintableAscii(std::string_view line, std::string& lowered) {
 // Whether two texts are equal, eight bytes at a time: a lowered line is
 // compared with a held one only where their fingerprints agree, and its
 // stamp with the current one for every line.
-bool SameText(std::string_view a, std::string_view b) {
+inline bool SameText(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   if (a.size() < 8) return a == b;
   uint64_t a_word, b_word;
@@ -114,9 +114,10 @@ Judgement JudgePlain(BoundedWay& way) {
     way.many.insert(lowered);
     return Judgement::New;
   }
-  // The held strings keep their buffers from second to second.
+  // The held strings keep their buffers from second to second: the line
+  // trades its buffer with the free one.
   if (way.held < way.at_stamp.size()) {
-    way.at_stamp[way.held].assign(lowered);
+    way.at_stamp[way.held].swap(way.lowered);
     way.at_stamp_fingerprints[way.held] = fingerprint;
   } else {
     way.at_stamp.push_back(lowered);
