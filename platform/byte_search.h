@@ -68,24 +68,21 @@ class LineEnds {
   uint64_t mask_ = 0;
 };
 
-// The starts of the lines of a text, in rising order, 64 bytes at a time:
-// the text's start and the byte after each line end, where CR LF is one
-// line end. The text's end starts no line.
+// The starts of the lines of a text, 64 bytes at a time: the text's start
+// and the byte after each line end, where CR LF is one line end. The
+// text's end starts no line.
 class LineStarts {
  public:
   explicit LineStarts(std::string_view text) : text_(text) {}
 
-  // The next line start, or text.size() when there is none.
-  size_t Next() {
-    while (mask_ == 0) {
-      if (next_block_ >= text_.size()) return text_.size();
-      block_ = next_block_;
-      mask_ = BlockMask(block_);
-      next_block_ = block_ + 64;
-    }
-    const size_t at = block_ + static_cast<size_t>(__builtin_ctzll(mask_));
-    mask_ &= mask_ - 1;
-    return at;
+  // The line starts of the next block of (up to) 64 bytes as bits, the
+  // lowest for its first byte at block; false after the last block.
+  bool NextBlock(size_t& block, uint64_t& starts) {
+    if (next_block_ >= text_.size()) return false;
+    block = next_block_;
+    starts = BlockMask(block);
+    next_block_ += 64;
+    return true;
   }
 
  private:
@@ -122,8 +119,6 @@ class LineStarts {
 
   std::string_view text_;
   size_t next_block_ = 0;
-  size_t block_ = 0;
-  uint64_t mask_ = 0;
   uint64_t lf_before_ = 1;  // the text's start starts a line, as after an LF
   uint64_t cr_before_ = 0;
 };
@@ -183,13 +178,17 @@ void ForEachLineExcept(std::string_view text, Skip&& skip, OnLine&& on_line) {
   constexpr size_t kNone = std::string_view::npos;
   size_t held = kNone;  // the start of a line to hand out once the next one is found
   LineStarts starts(text);
-  for (size_t start = starts.Next(); start < text.size(); start = starts.Next()) {
-    if (held != kNone) on_line(text.substr(held, end_before(start) - held));
-    held = start;
-    if (text.size() - start >= 8) {
-      uint64_t first;
-      std::memcpy(&first, text.data() + start, 8);
-      if (skip(first)) held = kNone;
+  size_t block;
+  for (uint64_t mask; starts.NextBlock(block, mask);) {
+    for (; mask != 0; mask &= mask - 1) {
+      const size_t start = block + static_cast<size_t>(__builtin_ctzll(mask));
+      if (held != kNone) on_line(text.substr(held, end_before(start) - held));
+      held = start;
+      if (text.size() - start >= 8) {
+        uint64_t first;
+        std::memcpy(&first, text.data() + start, 8);
+        if (skip(first)) held = kNone;
+      }
     }
   }
   if (held == kNone) return;

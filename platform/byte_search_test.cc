@@ -84,7 +84,9 @@ TEST(ByteSearch, LinesPassedOverAreThoseSkipRejectsAndNoOthers) {
     for (std::string_view line; cursor.Next(line);)
       expected_starts.push_back(static_cast<size_t>(line.data() - text.data()));
     LineStarts line_starts(text);
-    for (size_t at = line_starts.Next(); at < text.size(); at = line_starts.Next()) starts.push_back(at);
+    size_t block;
+    for (uint64_t mask; line_starts.NextBlock(block, mask);)
+      for (; mask != 0; mask &= mask - 1) starts.push_back(block + __builtin_ctzll(mask));
     ASSERT_EQ(starts, expected_starts) << text;
     for (const auto& [name, skip] : skips) {
       std::vector<std::string_view> expected, found;

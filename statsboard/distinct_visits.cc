@@ -14,6 +14,8 @@ constexpr size_t kStampLength = 14;
 
 // A second rarely holds more lines than this; past it they go to a set.
 constexpr size_t kFewLines = 32;
+// A free slot is always left, which ends every search of the slots.
+static_assert(kFewLines < std::tuple_size_v<decltype(BoundedWay::by_fingerprint)>);
 
 // What the bounded way makes of a line.
 enum class Judgement { New, Seen, CannotJudge };
@@ -101,14 +103,20 @@ Judgement JudgePlain(BoundedWay& way) {
     way.started = true;
     way.stamp = stamp;
     way.held = 0;
+    way.by_fingerprint.fill(0);
     if (!way.many.empty()) way.many = {};
   }
   if (!way.many.empty()) return NewIf(way.many.insert(lowered).second);
-  // A busy second holds many lines: their fingerprints are compared first.
+  // A busy second holds many lines: only those of the same fingerprint are
+  // compared, found from its top bits, the next slot taken where one is used.
   const uint64_t fingerprint = Fingerprint(lowered);
-  for (size_t i = 0; i < way.held; ++i)
+  const size_t slots = way.by_fingerprint.size();
+  size_t slot = static_cast<size_t>(fingerprint >> 58) % slots;
+  for (; way.by_fingerprint[slot] != 0; slot = (slot + 1) % slots) {
+    const size_t i = way.by_fingerprint[slot] - 1;
     if (way.at_stamp_fingerprints[i] == fingerprint && SameText(way.at_stamp[i], lowered))
       return Judgement::Seen;
+  }
   if (way.held == kFewLines) {
     way.many.insert(way.at_stamp.begin(), way.at_stamp.begin() + kFewLines);
     way.many.insert(lowered);
@@ -123,7 +131,7 @@ Judgement JudgePlain(BoundedWay& way) {
     way.at_stamp.push_back(lowered);
     way.at_stamp_fingerprints.push_back(fingerprint);
   }
-  ++way.held;
+  way.by_fingerprint[slot] = static_cast<uint8_t>(++way.held);
   return Judgement::New;
 }
 

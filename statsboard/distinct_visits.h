@@ -23,6 +23,7 @@
 // any log.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -44,6 +45,9 @@ struct BoundedWay {
   std::vector<std::string> at_stamp;            // its lines, lower-cased: the first `held`
   std::vector<uint64_t> at_stamp_fingerprints;  // and their fingerprints
   size_t held = 0;
+  // The held lines by fingerprint: each slot the index of one plus one, or
+  // 0 where it is free.
+  std::array<uint8_t, 64> by_fingerprint{};
   std::unordered_set<std::string> many;         // its lines instead, when it has very many
   std::string lowered;                          // the line at hand, lower-cased
   // Lines of other bytes that collate equal to no plain line, by key.
