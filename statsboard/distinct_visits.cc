@@ -24,15 +24,19 @@ Judgement NewIf(bool is_new) { return is_new ? Judgement::New : Judgement::Seen;
 
 bool IsPrintableAscii(unsigned char byte) { return byte >= 0x20 && byte <= 0x7E; }
 
+// Sixteen bytes as one vector: the compiler's vector extension, which
+// becomes SSE2 on x86-64 and the like elsewhere.
+using Bytes16 = unsigned char __attribute__((vector_size(16)));
+
 // Copies line into lowered with the ASCII letters in lower case; false when
-// it holds a byte other than printable ASCII. Eight bytes at a time as one
-// number, the last eight overlapping the ones before: a line of some forty
-// bytes takes five steps and no byte-by-byte rest. The sums stay within
-// each byte (at most 0x7F + 0x3F), so no carry crosses into the next.
+// it holds a byte other than printable ASCII. Sixteen bytes at a time, the
+// last sixteen overlapping the ones before: a line of some forty bytes
+// takes three steps and no byte-by-byte rest. Every line of the two days
+// comes through here.
 bool LowerPrintableAscii(std::string_view line, std::string& lowered) {
   lowered.resize(line.size());
   const size_t n = line.size();
-  if (n < 8) {
+  if (n < sizeof(Bytes16)) {
     bool printable = true;
     for (size_t i = 0; i < n; ++i) {
       const unsigned char c = static_cast<unsigned char>(line[i]);
@@ -41,23 +45,19 @@ bool LowerPrintableAscii(std::string_view line, std::string& lowered) {
     }
     return printable;
   }
-  constexpr uint64_t kOnes = 0x0101010101010101ull, kHighBits = 0x8080808080808080ull;
-  uint64_t outside = 0;
+  Bytes16 outside = {};
   auto step = [&](size_t at) {
-    uint64_t bytes;
-    std::memcpy(&bytes, line.data() + at, 8);
-    // A byte below 0x20, or one of 0x7F and up.
-    outside |= ((bytes - 0x20 * kOnes) & ~bytes) | ((bytes + kOnes) | bytes);
-    const uint64_t low_bits = bytes & ~kHighBits;
-    const uint64_t from_a = low_bits + (0x80 - 'A') * kOnes;     // high bit: 'A' and up
-    const uint64_t past_z = low_bits + (0x80 - 'Z' - 1) * kOnes;  // high bit: past 'Z'
-    const uint64_t capitals = from_a & ~past_z & ~bytes & kHighBits;
-    bytes |= capitals >> 2;  // 0x80 >> 2 is the case bit 0x20, clear in a capital
-    std::memcpy(lowered.data() + at, &bytes, 8);
+    Bytes16 bytes;
+    std::memcpy(&bytes, line.data() + at, sizeof bytes);
+    outside |= reinterpret_cast<Bytes16>((bytes < 0x20) | (bytes > 0x7E));
+    bytes += reinterpret_cast<Bytes16>((bytes >= 'A') & (bytes <= 'Z')) & ('a' - 'A');
+    std::memcpy(lowered.data() + at, &bytes, sizeof bytes);
   };
-  for (size_t at = 0; at < n - 8; at += 8) step(at);
-  step(n - 8);
-  return (outside & kHighBits) == 0;
+  for (size_t at = 0; at < n - sizeof(Bytes16); at += sizeof(Bytes16)) step(at);
+  step(n - sizeof(Bytes16));
+  uint64_t halves[2];
+  std::memcpy(halves, &outside, sizeof outside);
+  return (halves[0] | halves[1]) == 0;
 }
 
 // Whether two texts are equal, eight bytes at a time: a lowered line is
