@@ -28,21 +28,29 @@ bool IsPrintableAscii(unsigned char byte) { return byte >= 0x20 && byte <= 0x7E;
 // becomes SSE2 on x86-64 and the like elsewhere.
 using Bytes16 = unsigned char __attribute__((vector_size(16)));
 
-// Copies line into lowered with the ASCII letters in lower case; false when
-// it holds a byte other than printable ASCII. Sixteen bytes at a time, the
-// last sixteen overlapping the ones before: a line of some forty bytes
-// takes three steps and no byte-by-byte rest. Every line of the two days
-// comes through here.
-bool LowerPrintableAscii(std::string_view line, std::string& lowered) {
-  lowered.resize(line.size());
+constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+
+// Copies line into lowered with the ASCII letters in lower case, and gives
+// a cheap fingerprint of the lowered text, by which the lines of one second
+// are told apart before they are compared whole; false when the line holds
+// a byte other than printable ASCII. line may be lowered itself.
+//
+// Sixteen bytes at a time, the steps overlapping where the length is no
+// multiple of sixteen. A line of 16 to 48 bytes, as nearly all are, takes
+// three steps whatever its length, so that no branch turns on it.
+bool LowerPrintableAscii(std::string_view line, std::string& lowered, uint64_t& fingerprint) {
   const size_t n = line.size();
+  lowered.resize(n);
+  uint64_t hash = n * kMultiplier;
   if (n < sizeof(Bytes16)) {
     bool printable = true;
     for (size_t i = 0; i < n; ++i) {
       const unsigned char c = static_cast<unsigned char>(line[i]);
       printable &= c >= 0x20 && c <= 0x7E;
       lowered[i] = static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+      hash = (hash ^ static_cast<unsigned char>(lowered[i])) * kMultiplier;
     }
+    fingerprint = hash ^ (hash >> 29);
     return printable;
   }
   Bytes16 outside = {};
@@ -52,9 +60,21 @@ bool LowerPrintableAscii(std::string_view line, std::string& lowered) {
     outside |= reinterpret_cast<Bytes16>((bytes < 0x20) | (bytes > 0x7E));
     bytes += reinterpret_cast<Bytes16>((bytes >= 'A') & (bytes <= 'Z')) & ('a' - 'A');
     std::memcpy(lowered.data() + at, &bytes, sizeof bytes);
+    uint64_t halves[2];
+    std::memcpy(halves, &bytes, sizeof bytes);
+    hash = (hash ^ halves[0]) * kMultiplier;
+    hash = (hash ^ halves[1]) * kMultiplier;
   };
-  for (size_t at = 0; at < n - sizeof(Bytes16); at += sizeof(Bytes16)) step(at);
-  step(n - sizeof(Bytes16));
+  constexpr size_t kStep = sizeof(Bytes16);
+  if (n <= 3 * kStep) {
+    step(0);
+    step((n - kStep) / 2);
+    step(n - kStep);
+  } else {
+    for (size_t at = 0; at < n - kStep; at += kStep) step(at);
+    step(n - kStep);
+  }
+  fingerprint = hash ^ (hash >> 29);
   uint64_t halves[2];
   std::memcpy(halves, &outside, sizeof outside);
   return (halves[0] | halves[1]) == 0;
@@ -76,26 +96,8 @@ inline bool SameText(std::string_view a, std::string_view b) {
   }
 }
 
-// A cheap fingerprint of a lowered line, eight bytes at a time: the lines
-// of one second are told apart by it before they are compared whole.
-uint64_t Fingerprint(std::string_view text) {
-  constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
-  uint64_t hash = text.size() * kMultiplier;
-  if (text.size() < 8) {
-    for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * kMultiplier;
-    return hash ^ (hash >> 29);
-  }
-  uint64_t word;
-  for (size_t at = 0;; at += 8) {
-    if (at > text.size() - 8) at = text.size() - 8;
-    std::memcpy(&word, text.data() + at, 8);
-    hash = (hash ^ word) * kMultiplier;
-    if (at == text.size() - 8) return hash ^ (hash >> 29);
-  }
-}
-
-// The plain line in way.lowered.
-Judgement JudgePlain(BoundedWay& way) {
+// The plain line in way.lowered, whose fingerprint is given.
+Judgement JudgePlain(BoundedWay& way, uint64_t fingerprint) {
   const std::string& lowered = way.lowered;
   std::string_view stamp = std::string_view(lowered).substr(0, kStampLength);
   if (!way.started || !SameText(stamp, way.stamp)) {
@@ -109,7 +111,6 @@ Judgement JudgePlain(BoundedWay& way) {
   if (!way.many.empty()) return NewIf(way.many.insert(lowered).second);
   // A busy second holds many lines: only those of the same fingerprint are
   // compared, found from its top bits, the next slot taken where one is used.
-  const uint64_t fingerprint = Fingerprint(lowered);
   const size_t slots = way.by_fingerprint.size();
   size_t slot = static_cast<size_t>(fingerprint >> 58) % slots;
   for (; way.by_fingerprint[slot] != 0; slot = (slot + 1) % slots) {
@@ -174,7 +175,9 @@ Judgement JudgeOther(BoundedWay& way, std::string_view line, const std::string& 
     plain += *piece;
   }
   if (platform::SortKey(*way.collation, plain) != key) return Judgement::CannotJudge;
-  return JudgePlain(way);
+  uint64_t fingerprint;
+  LowerPrintableAscii(plain, plain, fingerprint);
+  return JudgePlain(way, fingerprint);
 }
 
 // The judgement of the bounded way, which it gives up where it cannot
@@ -203,8 +206,9 @@ void HoldFirst(DistinctVisits& visits, std::string_view line, std::string key) {
   if (auto* keyed = std::get_if<KeyedWay>(&visits)) {
     keyed->keys.insert(std::move(key));
   } else if (auto* way = std::get_if<BoundedWay>(&visits)) {
-    Settle(visits, LowerPrintableAscii(line, way->lowered) ? JudgePlain(*way)
-                                                           : JudgeOther(*way, line, key));
+    uint64_t fingerprint;
+    Settle(visits, LowerPrintableAscii(line, way->lowered, fingerprint) ? JudgePlain(*way, fingerprint)
+                                                                        : JudgeOther(*way, line, key));
   }
 }
 
@@ -213,7 +217,8 @@ bool IsNewVisit(DistinctVisits& visits, std::string_view line) {
     return keyed->keys.insert(platform::SortKey(*keyed->collation, line)).second;
   auto* way = std::get_if<BoundedWay>(&visits);
   if (!way) return false;
-  if (LowerPrintableAscii(line, way->lowered)) return Settle(visits, JudgePlain(*way));
+  uint64_t fingerprint;
+  if (LowerPrintableAscii(line, way->lowered, fingerprint)) return Settle(visits, JudgePlain(*way, fingerprint));
   return Settle(visits, JudgeOther(*way, line, platform::SortKey(*way->collation, line)));
 }
 
