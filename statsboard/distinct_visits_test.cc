@@ -148,6 +148,33 @@ TEST(DistinctVisits, CountsEachLineOnceWhicheverWayItTakes) {
   }
 }
 
+// Every printable byte, and those just outside the printable ones (some
+// ignorable, so that the line with one collates equal to the line
+// without), put in at every place of lines of lengths below, at and around
+// the sixteen-byte steps of the lower-casing, in one second: the line, the
+// line with the byte, and that line in capitals. The bounded way counts
+// what the keyed way counts (CountVisits checks it).
+TEST(DistinctVisits, EveryByteAnywhereCountsAsTheCollatorSays) {
+  platform::CollationKeys collation;
+  if (!platform::IsPlainCollation(collation)) GTEST_SKIP() << "a tailored locale is set";
+  std::vector<int> bytes = {0x00, 0x1F, 0x7F, 0x80, 0xC9, 0xFF};
+  for (int byte = 0x20; byte <= 0x7E; ++byte) bytes.push_back(byte);
+  const std::string line = "20240301101500 home;10.0.0.1;10.0.0.2;";
+  for (size_t length : {1, 8, 15, 16, 17, 24, 31, 32, 33, 38}) {
+    const std::string base = line.substr(0, length);
+    for (size_t at = 0; at <= length; ++at)
+      for (int byte : bytes) {
+        std::string changed = base;
+        changed.insert(at, 1, static_cast<char>(byte));
+        SCOPED_TRACE(testing::Message() << "length " << length << ", byte " << byte << " at " << at);
+        std::string capitals = changed;
+        for (char& c : capitals)
+          if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
+        CountVisits(collation, {base, changed, capitals});
+      }
+  }
+}
+
 // Locales whose collation calls other texts equal than the plain one: a
 // tailoring, or options in the locale name. Each takes the keyed way and
 // counts as its collator says.

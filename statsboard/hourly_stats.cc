@@ -66,7 +66,13 @@ void CountVisits(platform::LineStream& log, const DayCollation& collation, Disti
   days.yesterday_counts = {};
   days.today_counts = {};
   const uint64_t yesterday = DayNumber(days.yesterday), today = DayNumber(days.today);
-  ForEachLogLine(log, [&](std::string_view line) {
+  // Most lines are of other days and start with eight digits; unless digits
+  // compare by value such a line can hide no line of the two days
+  // (KeyIfItCanHide), and it is passed over without being cut out.
+  auto of_another_day = [yesterday, today, numbers = collation.numbers](uint64_t first_eight) {
+    return !numbers && first_eight != yesterday && first_eight != today && EightDigits(first_eight);
+  };
+  ForEachLogLineExcept(log, of_another_day, [&](std::string_view line) {
     const uint64_t day = line.size() >= 8 ? DayNumber(line) : 0;
     const bool of_yesterday = line.size() >= 8 && day == yesterday;
     const bool of_today = line.size() >= 8 && day == today;

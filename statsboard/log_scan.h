@@ -22,6 +22,15 @@ void ForEachLogLine(platform::LineStream& log, OnLine&& on_line) {
   });
 }
 
+// Calls on_line for each line of the log, in file order, except those
+// whose first eight bytes skip passes over (platform::ForEachLineExcept).
+template <class Skip, class OnLine>
+void ForEachLogLineExcept(platform::LineStream& log, Skip&& skip, OnLine&& on_line) {
+  platform::ForEachLineBlock(log, [&](std::string_view block) {
+    platform::ForEachLineExcept(block, skip, on_line);
+  });
+}
+
 // Calls on_line for each line of the log that holds text, in file order.
 // An empty text, or one with a line end, is held by no line.
 template <class OnLine>

@@ -18,15 +18,21 @@ namespace statsboard {
 // when the line ends earlier.
 std::string_view Characters(std::string_view line, size_t first, size_t count);
 
+// Whether eight bytes, read as one number, are all digits. All eight are
+// tested at once: each byte has the high half 3, and keeps it when 6 is
+// added (its low half is at most 9); no carry crosses a byte. Time stamps
+// are tested for every line of a log.
+inline bool EightDigits(uint64_t bytes) {
+  constexpr uint64_t kHighHalves = 0xF0F0F0F0F0F0F0F0ull, kThrees = 0x3030303030303030ull;
+  return (bytes & kHighHalves) == kThrees && ((bytes + 0x0606060606060606ull) & kHighHalves) == kThrees;
+}
+
 // Whether the eight bytes from pos on, which the line must hold, are all
-// digits. All eight are tested at once: each byte has the high half 3, and
-// keeps it when 6 is added (its low half is at most 9); no carry crosses a
-// byte. Time stamps are tested for every line of a log.
+// digits.
 inline bool EightDigitsAt(std::string_view line, size_t pos) {
   uint64_t bytes;
   std::memcpy(&bytes, line.data() + pos, 8);
-  constexpr uint64_t kHighHalves = 0xF0F0F0F0F0F0F0F0ull, kThrees = 0x3030303030303030ull;
-  return (bytes & kHighHalves) == kThrees && ((bytes + 0x0606060606060606ull) & kHighHalves) == kThrees;
+  return EightDigits(bytes);
 }
 
 // Characters 1-8: the day as yyyymmdd.
