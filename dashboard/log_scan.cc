@@ -1,7 +1,6 @@
 #include "dashboard/log_scan.h"
 
 #include <cstdint>
-#include <cstring>
 
 #include "platform/byte_search.h"
 #include "platform/file_range.h"
@@ -10,23 +9,18 @@ namespace dashboard {
 
 namespace {
 
-// The first eight bytes as a number that orders as the bytes do.
-uint64_t KeyOf(const char* bytes) {
-  uint64_t key;
-  std::memcpy(&key, bytes, 8);
-  return __builtin_bswap64(key);
-}
-
 uint64_t KeyOfDay(Day day) {
   std::string iso = IsoDate(day);  // yyyy-mm-dd
   std::string key = iso.substr(0, 4) + iso.substr(5, 2) + iso.substr(8, 2);
-  return KeyOf(key.data());
+  return platform::OrderedEightBytes(key.data());
 }
 
 // Lines too short for a key are no visit and are passed by too.
 struct Filter {
   uint64_t from_key;
-  bool Passes(std::string_view line) const { return line.size() < 8 || KeyOf(line.data()) < from_key; }
+  bool Passes(std::string_view line) const {
+    return line.size() < 8 || platform::OrderedEightBytes(line.data()) < from_key;
+  }
 };
 
 }  // namespace

@@ -19,6 +19,14 @@
 
 namespace platform {
 
+// Eight bytes as one number that orders as the bytes do, byte by byte, so
+// that a line's yyyymmdd date is compared with a day in one step.
+inline uint64_t OrderedEightBytes(const char* bytes) {
+  uint64_t number;
+  std::memcpy(&number, bytes, 8);
+  return __builtin_bswap64(number);
+}
+
 // The positions of the CR and LF bytes of text at or after a start, in
 // rising order, 64 bytes at a time.
 class LineEnds {

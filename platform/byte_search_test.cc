@@ -101,6 +101,21 @@ TEST(ByteSearch, LinesPassedOverAreThoseSkipRejectsAndNoOthers) {
   }
 }
 
+// Dates and other bytes, high bytes among them: the numbers order as the
+// texts do.
+TEST(ByteSearch, OrderedEightBytesOrderAsTheBytes) {
+  std::mt19937 random(3);
+  const std::string alphabet = std::string("0129") + '\x7f' + '\x80' + '\xff';
+  for (int round = 0; round < 2000; ++round) {
+    std::string a(8, ' '), b(8, ' ');
+    for (std::string* text : {&a, &b})
+      for (char& c : *text)
+        c = alphabet[std::uniform_int_distribution<size_t>(0, alphabet.size() - 1)(random)];
+    ASSERT_EQ(OrderedEightBytes(a.data()) < OrderedEightBytes(b.data()), a < b) << a << " " << b;
+    ASSERT_EQ(OrderedEightBytes(a.data()) == OrderedEightBytes(b.data()), a == b);
+  }
+}
+
 TEST(ByteSearch, FindByteIsFind) {
   std::mt19937 random(2);
   for (int round = 0; round < 500; ++round) {
