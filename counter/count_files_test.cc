@@ -284,6 +284,16 @@ TEST(AddPageCount, ConcurrentWritersLoseNothingAndReadersSeeWholeFiles) {
   EXPECT_EQ(platform::LoadLines(log).size(), static_cast<size_t>(kWriters * kVisits));
 }
 
+// Whether this process may trace a child of its own: some containers
+// forbid ptrace, and a child that cannot be traced would stop for good.
+bool CanTraceChildren() {
+  pid_t pid = ::fork();
+  if (pid == 0) ::_exit(::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) == 0 ? 0 : 1);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // Runs Visit in a child that is killed at its n-th stop on entering or
 // leaving a system call, so before or after that call took effect; true
 // when the visit ran to its end first.
@@ -345,6 +355,7 @@ std::map<std::string, int64_t> LoggedVisits(const std::string& log) {
 // whole, no count goes back or runs ahead of the log, and after the next
 // visit every count is what it was plus the visits the log gained.
 TEST(RecordVisit, AVisitKilledAtEveryStepLeavesFilesTheNextOneSetsRight) {
+  if (!CanTraceChildren()) GTEST_SKIP() << "ptrace is not allowed here";
   const struct { const char* name; const char* counts; const char* page; bool index; const char* log_ahead; } cases[] = {
       {"in place", "about=3\r\nhome=12\r\n", "home", true, ""},
       {"extra digit", "about=3\r\nhome=99\r\n", "home", true, ""},
@@ -391,6 +402,7 @@ TEST(RecordVisit, AVisitKilledAtEveryStepLeavesFilesTheNextOneSetsRight) {
 // a digit, a deleted or damaged index and visits killed at a random step,
 // against a plain table of counts.
 TEST(RecordVisit, RandomVisitsAgreeWithAPlainModel) {
+  if (!CanTraceChildren()) GTEST_SKIP() << "ptrace is not allowed here";
   TempDir dir;
   const std::string stat = dir.File("counter.txt"), log = dir.File("counter.log");
   std::vector<std::pair<std::string, int64_t>> model = {{"home", 8}, {"news", 97}, {"about", 998}};
