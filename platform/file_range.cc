@@ -21,7 +21,7 @@ namespace {
   throw Failure("EReadError", "Read error on \"" + path + "\". " + std::strerror(errno));
 }
 
-ssize_t ReadAt(const LineStream& file, char* buffer, size_t length, long long offset) {
+ssize_t ReadPiece(const LineStream& file, char* buffer, size_t length, long long offset) {
   for (;;) {
     ssize_t n = ::pread(file.file.fd, buffer, length, static_cast<off_t>(offset));
     if (n < 0 && errno == EINTR) continue;
@@ -39,14 +39,8 @@ FileIdentity IdentityOf(const LineStream& file) {
 }
 
 std::string ReadRange(const LineStream& file, long long offset, size_t length) {
-  std::string text(length, '\0');
-  size_t done = 0;
-  while (done < length) {
-    ssize_t n = ReadAt(file, text.data() + done, length - done, offset + static_cast<long long>(done));
-    if (n == 0) break;
-    done += static_cast<size_t>(n);
-  }
-  text.resize(done);
+  std::string text;
+  if (!ReadAt(file.file.fd, static_cast<uint64_t>(offset), length, text)) ReadFailure(file.path);
   return text;
 }
 
@@ -61,7 +55,7 @@ void ForEachLineFrom(const LineStream& file, long long begin,
   long long offset = begin;
   while (offset < file.size) {
     size_t want = static_cast<size_t>(std::min<long long>(file.size - offset, static_cast<long long>(piece)));
-    ssize_t n = ReadAt(file, buffer.get(), want, offset);
+    ssize_t n = ReadPiece(file, buffer.get(), want, offset);
     if (n == 0) break;
     const char* data = buffer.get();
     size_t size = static_cast<size_t>(n), pos = 0;
@@ -108,40 +102,25 @@ MappedFile::~MappedFile() {
 }
 
 bool MapFile(const std::string& path, MappedFile* file) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.fd < 0) return false;
   struct stat st;
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
-  if (ok) {
-    void* data = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-    ok = data != MAP_FAILED;
-    if (ok) {
-      file->data = static_cast<const char*>(data);
-      file->size = static_cast<size_t>(st.st_size);
-    }
-  }
-  ::close(fd);
-  return ok;
+  if (::fstat(fd.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) return false;
+  void* data = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd.fd, 0);
+  if (data == MAP_FAILED) return false;
+  file->data = static_cast<const char*>(data);
+  file->size = static_cast<size_t>(st.st_size);
+  return true;
 }
 
 bool ReadWholeFile(const std::string& path, std::string* text) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st;
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.fd < 0) return false;
   text->clear();
-  if (ok) {
-    text->resize(static_cast<size_t>(st.st_size));
-    size_t done = 0;
-    while (ok && done < text->size()) {
-      ssize_t n = ::read(fd, text->data() + done, text->size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) ok = false;
-      else done += static_cast<size_t>(n);
-    }
-  }
-  ::close(fd);
-  return ok;
+  struct stat st;
+  if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  const size_t size = static_cast<size_t>(st.st_size);
+  return ReadAt(file.fd, 0, size, *text) && text->size() == size;
 }
 
 bool ReplaceFile(const std::string& path, std::string_view text) {
