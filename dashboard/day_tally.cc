@@ -4,6 +4,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "dashboard/day_code.h"
+
 namespace dashboard {
 
 namespace {
@@ -136,27 +138,43 @@ void SortUnique(std::vector<VisitorId>& ids) {
   ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
 }
 
+// Writes the day counted as bytes. The day's tally is filled in room kept
+// from the days before, so that a day costs no allocation once the pages
+// have been seen.
 void FinishDay(TallyCounter& counter) {
   if (!counter.counting) return;
-  DayTally tally;
+  DayTally& tally = counter.day_tally;
   tally.day = counter.day;
   tally.hours = counter.hours;
   SortDistinct(counter.visitors, counter.ids->hashes.size(), counter.bits);
-  tally.visitors = std::move(counter.visitors);
-  tally.pages.reserve(counter.day_pages.size());
-  for (uint32_t place : counter.day_pages) {
-    auto& [ref, page] = counter.pages[place];
+  tally.visitors.assign(counter.visitors.begin(), counter.visitors.end());
+  std::sort(counter.day_pages.begin(), counter.day_pages.end(),
+            [&counter](uint32_t a, uint32_t b) { return counter.pages[a].first < counter.pages[b].first; });
+  tally.pages.resize(counter.day_pages.size());
+  for (size_t i = 0; i < counter.day_pages.size(); ++i) {
+    auto& [ref, page] = counter.pages[counter.day_pages[i]];
+    PageTally& out = tally.pages[i];
     SortUnique(page.visitors);
-    tally.pages.push_back({ref, VisitsOf(page.hours), std::vector<int64_t>(page.hours.begin(), page.hours.end()),
-                           page.visitors});
+    out.ref.assign(ref);
+    out.visits = VisitsOf(page.hours);
+    out.hours.assign(page.hours.begin(), page.hours.end());
+    out.visitors.assign(page.visitors.begin(), page.visitors.end());
     page.hours = {};
     page.visitors.clear();
   }
-  std::sort(tally.pages.begin(), tally.pages.end(),
-            [](const PageTally& a, const PageTally& b) { return a.ref < b.ref; });
+  counter.code.clear();
+  EncodeDayCode(tally, counter.code);
+  std::string code = counter.code;
   auto [it, added] = counter.done.try_emplace(counter.day);
-  if (added) it->second = std::move(tally);
-  else MergeInto(it->second, tally);
+  if (added) {
+    it->second = std::move(code);
+  } else {
+    // A line of a day written before: the two are joined.
+    std::vector<DayCode> joined;
+    if (JoinDayCodes({{counter.day, it->second}}, {{counter.day, std::move(code)}}, counter.ids->hashes.size(),
+                     &joined))
+      it->second = std::move(joined.front().bytes);
+  }
   counter.counting = false;
   counter.hours = {};
   counter.visitors.clear();
@@ -214,12 +232,12 @@ void CountVisit(TallyCounter& counter, const VisitLine& visit) {
   count.visitors.push_back(visitor);
 }
 
-std::vector<DayTally> FinishTallies(TallyCounter& counter) {
+std::vector<DayCode> FinishTallies(TallyCounter& counter) {
   FinishDay(counter);
-  std::vector<DayTally> tallies;
-  for (auto& [day, tally] : counter.done) tallies.push_back(std::move(tally));
+  std::vector<DayCode> codes;
+  for (auto& [day, bytes] : counter.done) codes.push_back({day, std::move(bytes)});
   counter.done.clear();
-  return tallies;
+  return codes;
 }
 
 std::vector<DayTally> JoinTallies(std::vector<DayTally> a, std::vector<DayTally> b) {

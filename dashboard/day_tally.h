@@ -73,12 +73,19 @@ void SortDistinct(std::vector<uint32_t>& ids, size_t bound, std::vector<uint64_t
 // joined.
 void MergeInto(DayTally& tally, const DayTally& other);
 
+// A day's tally written as bytes (day_code.h), its visitors numbered by
+// their ids.
+struct DayCode {
+  Day day = 0;
+  std::string bytes;
+};
+
 // Counts visit lines into tallies of their days, for the days wanted: those
 // of `needed` and every day from `keep_from` on. The log is in time order,
 // so only the current day is counted loose (its visitors found new by a
 // stamp per id, each page's visitors sorted out when the day ends); a day
-// is made compact when the next begins, and joined again should a line of
-// it come later.
+// is written as bytes when the next begins, which keeps the memory of a
+// long count small, and joined again should a line of it come later.
 struct TallyCounter {
   struct PageCount {
     std::array<int64_t, 24> hours{};
@@ -102,11 +109,13 @@ struct TallyCounter {
   std::vector<uint32_t> page_slots;
   std::vector<uint32_t> day_pages;
   std::vector<uint64_t> bits;  // for SortDistinct
-  std::map<Day, DayTally> done;
+  DayTally day_tally;          // the day being written, its room kept from day to day
+  std::string code;            // the same for its bytes
+  std::map<Day, std::string> done;
 };
 void CountVisit(TallyCounter& counter, const VisitLine& visit);
-// The tallies counted, oldest day first; the counter is empty after.
-std::vector<DayTally> FinishTallies(TallyCounter& counter);
+// The days counted, oldest first; the counter is empty after.
+std::vector<DayCode> FinishTallies(TallyCounter& counter);
 
 // The day tallies of a request and the ids their visitors are known by.
 struct Tallies {

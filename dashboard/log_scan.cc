@@ -40,15 +40,30 @@ void ForEachLineFromDay(platform::LineStream& log, long long begin, Day from,
     on_line(line, end);
   };
   if (begin == 0) {
-    // Whole blocks of lines, each line found with the block's line ends.
+    // Whole blocks of lines; a line is passed by on its first eight bytes
+    // without being cut out, and the lines passed by before a line that is
+    // not end where it starts.
     long long block_start = 0;
     platform::ForEachLineBlock(log, [&](std::string_view block) {
-      platform::LineCursor lines(block);
-      for (std::string_view line; lines.Next(line);) {
-        const long long end = block_start + static_cast<long long>(std::min(lines.Position(), block.size()));
-        if (filter.Passes(line)) passed_end = end;
-        else line_at(line, end);
-      }
+      bool passed = false;  // lines passed by since the last handed on
+      auto offset = [&](size_t at) { return block_start + static_cast<long long>(at); };
+      platform::ForEachLineExcept(
+          block,
+          [&](uint64_t first) {
+            const bool pass = platform::OrderedEightBytes(reinterpret_cast<const char*>(&first)) < filter.from_key;
+            passed = passed || pass;
+            return pass;
+          },
+          [&](std::string_view line) {
+            const size_t start = static_cast<size_t>(line.data() - block.data());
+            if (passed) passed_end = offset(start);
+            passed = false;
+            size_t end = start + line.size();
+            if (end < block.size())
+              end += block[end] == '\r' && end + 1 < block.size() && block[end + 1] == '\n' ? 2 : 1;
+            line_at(line, offset(end));
+          });
+      if (passed) passed_end = offset(block.size());
       block_start += static_cast<long long>(block.size());
     });
   } else {

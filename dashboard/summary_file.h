@@ -13,11 +13,9 @@
 // visitors, header checksum), the table of every visitor hash of its days
 // (sorted), then one record per day with its own length and checksum, so
 // that a reader decodes only the days it needs and a cut or damaged file is
-// refused rather than read. A record holds the day's visits by hour, its
-// visitors, then per page the reference, visits by hour and visitors;
-// visitors are written as their ascending places in the table, each as the
-// varint of its distance from the one before, which keeps a day of a few
-// thousand visitors to a few kilobytes.
+// refused rather than read. A record is a day's code (day_code.h) with its
+// visitors numbered by their places in the table, which keeps a day of a
+// few thousand visitors to a few kilobytes.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dashboard/day_code.h"
 #include "dashboard/day_tally.h"
 #include "platform/file_range.h"
 
@@ -54,9 +53,10 @@ struct SummaryIndex {
   std::vector<DayRecord> days;
 };
 
-// The days before header.first_day are left out.
-std::string EncodeSummary(const SummaryHeader& header, const std::vector<DayTally>& days,
-                          const VisitorIds& ids);
+// The summary of the days (their codes in request ids) from
+// header.first_day on; false when a code is not well formed.
+bool EncodeSummary(const SummaryHeader& header, const std::vector<DayCode>& days, const VisitorIds& ids,
+                   std::string* text);
 
 // False when the text is not a whole, undamaged summary (every record's
 // checksum is checked here).
@@ -64,10 +64,6 @@ bool ReadSummaryIndex(std::string_view text, SummaryIndex* index);
 // The visitor ids of a request that reads this summary: its table, so that
 // a visitor's id is its place in the table.
 VisitorIds IdsOfTable(const SummaryIndex& index);
-
-// How much of a day to decode: its visits and visitors only (enough for
-// the period before the one shown), its pages too, or also their hours.
-enum class DayDetail { kVisitors, kPages, kPageHours };
 
 // Decodes a day with visitor ids as IdsOfTable gives them.
 bool DecodeDayRecord(const SummaryIndex& index, const DayRecord& record, DayDetail detail, DayTally* tally);

@@ -27,31 +27,46 @@ bool ReadTrustedSummary(std::string_view text, const platform::LineStream& log, 
          header.offset <= log.size && CheckHashBefore(log, header.offset) == header.check;
 }
 
+DayDetail DetailOf(Day day, Day pages_from, bool page_hours) {
+  return day < pages_from ? DayDetail::kVisitors : page_hours ? DayDetail::kPageHours : DayDetail::kPages;
+}
+
 // The days from `from` to `to`, with their pages from pages_from on.
 bool DecodeDays(const SummaryIndex& index, Day from, Day to, Day pages_from, bool page_hours,
                 std::vector<DayTally>* days) {
   for (const DayRecord& record : index.days) {
     if (record.day < from || record.day > to) continue;
     DayTally tally;
-    DayDetail detail = record.day < pages_from ? DayDetail::kVisitors
-                       : page_hours            ? DayDetail::kPageHours
-                                               : DayDetail::kPages;
-    if (!DecodeDayRecord(index, record, detail, &tally)) return false;
+    if (!DecodeDayRecord(index, record, DetailOf(record.day, pages_from, page_hours), &tally)) return false;
     days->push_back(std::move(tally));
   }
   return true;
 }
 
+// The counted days that are needed, decoded as much as the request asks.
+std::vector<DayTally> DecodeNeeded(const std::vector<DayCode>& codes, const VisitorIds& ids, DayRange needed,
+                                   Day pages_from, bool page_hours) {
+  std::vector<DayTally> days;
+  for (const DayCode& code : codes) {
+    if (!needed.Holds(code.day)) continue;
+    DayTally tally;
+    if (DecodeDayCode(code.day, code.bytes, ids.hashes.size(), DetailOf(code.day, pages_from, page_hours), &tally))
+      days.push_back(std::move(tally));
+  }
+  return days;
+}
+
 // Writes the days from first_day on.
 void WriteSummary(const std::string& path, const platform::LineStream& log, long long offset, Day first_day,
-                  const std::vector<DayTally>& days, const VisitorIds& ids) {
+                  const std::vector<DayCode>& days, const VisitorIds& ids) {
   SummaryHeader header{platform::IdentityOf(log), offset, CheckHashBefore(log, offset), first_day};
-  platform::ReplaceFile(path, EncodeSummary(header, days, ids));
+  std::string text;
+  if (EncodeSummary(header, days, ids, &text)) platform::ReplaceFile(path, text);
 }
 
 }  // namespace
 
-Tallies CountLogTallies(const std::string& log_path, DayRange needed) {
+Tallies CountLogTallies(const std::string& log_path, DayRange needed, Day pages_from, bool page_hours) {
   Tallies tallies;
   if (!platform::FileExists(log_path)) return tallies;
   TallyCounter counter;
@@ -67,13 +82,13 @@ Tallies CountLogTallies(const std::string& log_path, DayRange needed) {
         if (std::optional<VisitLine> visit = ParseVisitLine(line, *day)) CountVisit(counter, *visit);
       },
       [](long long) {});
-  tallies.days = FinishTallies(counter);
+  tallies.days = DecodeNeeded(FinishTallies(counter), tallies.ids, needed, pages_from, page_hours);
   return tallies;
 }
 
 Tallies CollectTallies(const Sources& sources, DayRange needed, Day pages_from, bool page_hours) {
   if (!sources.use_summary || !platform::FileExists(sources.log_path))
-    return CountLogTallies(sources.log_path, needed);
+    return CountLogTallies(sources.log_path, needed, pages_from, page_hours);
   const Day today = Today(sources.now);
   platform::LineStream log = platform::OpenLineStream(sources.log_path);
   const std::string summary_path = SummaryPath(sources.log_path);
@@ -124,19 +139,20 @@ Tallies CollectTallies(const Sources& sources, DayRange needed, Day pages_from, 
       [&](long long end) {
         if (!in_live_part) cut = end;
       });
-  std::vector<DayTally> closed_days = FinishTallies(closed);
+  std::vector<DayCode> closed_days = FinishTallies(closed);
 
   if ((cut > start || !valid) && platform::DirectoryWritable(platform::DirectoryOf(sources.log_path))) {
-    std::vector<DayTally> kept;
-    if (used && DecodeDays(index, keep_from, kNoDay, keep_from, true, &kept)) {
-      WriteSummary(summary_path, log, cut, keep_from, JoinTallies(std::move(kept), closed_days),
-                   tallies.ids);
-    } else if (!used) {
-      WriteSummary(summary_path, log, cut, keep_from, closed_days, tallies.ids);
-    }
+    // The summary's records are codes in this request's ids already.
+    std::vector<DayCode> kept, joined;
+    if (used)
+      for (const DayRecord& record : index.days)
+        if (record.day >= keep_from) kept.push_back({record.day, std::string(record.bytes)});
+    if (JoinDayCodes(std::move(kept), closed_days, tallies.ids.hashes.size(), &joined))
+      WriteSummary(summary_path, log, cut, keep_from, joined, tallies.ids);
   }
-  std::erase_if(closed_days, [needed](const DayTally& tally) { return !needed.Holds(tally.day); });
-  tallies.days = JoinTallies(JoinTallies(std::move(summary_days), std::move(closed_days)), FinishTallies(live));
+  tallies.days = JoinTallies(
+      JoinTallies(std::move(summary_days), DecodeNeeded(closed_days, tallies.ids, needed, pages_from, page_hours)),
+      DecodeNeeded(FinishTallies(live), tallies.ids, needed, pages_from, page_hours));
   return tallies;
 }
 

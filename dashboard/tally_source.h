@@ -26,6 +26,6 @@ Tallies CollectTallies(const Sources& sources, DayRange needed, Day pages_from, 
 
 // One pass over the whole log, no summary read or written; none when the
 // log does not exist.
-Tallies CountLogTallies(const std::string& log_path, DayRange needed);
+Tallies CountLogTallies(const std::string& log_path, DayRange needed, Day pages_from, bool page_hours);
 
 }  // namespace dashboard

@@ -1,0 +1,171 @@
+#include "dashboard/day_code.h"
+
+#include <map>
+
+#include "dashboard/record_bytes.h"
+
+namespace dashboard {
+
+namespace {
+
+void PutHours(std::string& out, const int64_t* hours) {
+  uint32_t mask = 0;
+  for (size_t h = 0; h < 24; ++h)
+    if (hours[h] != 0) mask |= 1u << h;
+  PutU32(out, mask);
+  for (size_t h = 0; h < 24; ++h)
+    if (hours[h] != 0) PutVarint(out, static_cast<uint64_t>(hours[h]));
+}
+
+bool TakeHours(Reader& reader, std::array<int64_t, 24>* hours) {
+  uint32_t mask = reader.U32();
+  if (mask >> 24) return false;
+  for (size_t h = 0; h < 24; ++h) {
+    (*hours)[h] = 0;
+    if (!(mask & (1u << h))) continue;
+    uint64_t n = reader.Varint();
+    if (n == 0 || n > (uint64_t{1} << 40)) return false;  // no hour holds more; sums stay in range
+    (*hours)[h] = static_cast<int64_t>(n);
+  }
+  return reader.ok;
+}
+
+// Copies the hours as they are written.
+bool CopyHours(Reader& reader, std::string& out) {
+  const char* from = reader.text.data();
+  std::array<int64_t, 24> hours;
+  if (!TakeHours(reader, &hours)) return false;
+  out.append(from, static_cast<size_t>(reader.text.data() - from));
+  return true;
+}
+
+// Ascending numbers, distinct, written in room made for the longest.
+void PutNumbers(std::string& out, const std::vector<uint32_t>& numbers) {
+  const size_t at = out.size();
+  out.resize(at + kMaxVarint * (numbers.size() + 1));
+  char* end = WriteVarint(out.data() + at, numbers.size());
+  uint64_t next = 0;
+  for (uint32_t number : numbers) {
+    end = WriteVarint(end, number - next);
+    next = uint64_t{number} + 1;
+  }
+  out.resize(static_cast<size_t>(end - out.data()));
+}
+
+// Calls take(number) for each; false past the bound or the bytes.
+template <class Take>
+bool TakeNumbers(Reader& reader, uint64_t bound, Take&& take) {
+  const uint64_t count = reader.Varint();
+  if (!reader.ok || count > bound) return false;
+  uint64_t next = 0;
+  for (uint64_t i = 0; i < count; ++i) {
+    const uint64_t number = next + reader.Varint();
+    if (!reader.ok || number >= bound) return false;
+    take(static_cast<uint32_t>(number));
+    next = number + 1;
+  }
+  return true;
+}
+
+bool TakeNumbers(Reader& reader, uint64_t bound, std::vector<VisitorId>* numbers) {
+  numbers->clear();
+  Reader ahead = reader;
+  const uint64_t count = ahead.Varint();
+  if (ahead.ok && count <= bound && count <= ahead.text.size()) numbers->reserve(count);  // a byte each at least
+  return TakeNumbers(reader, bound, [numbers](uint32_t n) { numbers->push_back(n); });
+}
+
+}  // namespace
+
+void EncodeDayCode(const DayTally& tally, std::string& out) {
+  PutHours(out, tally.hours.data());
+  PutNumbers(out, tally.visitors);
+  PutVarint(out, tally.pages.size());
+  static constexpr int64_t kNoHours[24] = {};
+  for (const PageTally& page : tally.pages) {
+    PutVarint(out, page.ref.size());
+    out += page.ref;
+    PutHours(out, page.hours.empty() ? kNoHours : page.hours.data());
+    PutNumbers(out, page.visitors);
+  }
+}
+
+bool DecodeDayCode(Day day, std::string_view bytes, uint64_t bound, DayDetail detail, DayTally* tally) {
+  *tally = DayTally{};
+  tally->day = day;
+  Reader reader{bytes};
+  if (!TakeHours(reader, &tally->hours) || !TakeNumbers(reader, bound, &tally->visitors)) return false;
+  if (detail == DayDetail::kVisitors) return true;
+  uint64_t count = reader.Varint();
+  if (!reader.ok || count > reader.text.size()) return false;
+  tally->pages.reserve(count);
+  for (uint64_t p = 0; p < count && reader.ok; ++p) {
+    std::string ref(reader.Bytes(reader.Varint()));
+    PageTally page;
+    std::array<int64_t, 24> hours;
+    if (!TakeHours(reader, &hours) || !TakeNumbers(reader, bound, &page.visitors)) return false;
+    page.visits = VisitsOf(hours);
+    if (detail == DayDetail::kPageHours) page.hours.assign(hours.begin(), hours.end());
+    if (!tally->pages.empty() && !(tally->pages.back().ref < ref)) return false;  // in order, once each
+    page.ref = std::move(ref);
+    tally->pages.push_back(std::move(page));
+  }
+  return reader.ok && reader.text.empty();
+}
+
+bool MarkDayVisitors(std::string_view bytes, std::vector<bool>& used) {
+  Reader reader{bytes};
+  std::array<int64_t, 24> hours;
+  return TakeHours(reader, &hours) && TakeNumbers(reader, used.size(), [&used](uint32_t n) { used[n] = true; });
+}
+
+bool RenumberDayCode(std::string_view bytes, const std::vector<uint32_t>& number_of, std::string& out) {
+  std::vector<uint32_t> numbers;
+  std::vector<uint64_t> bits;
+  auto renumber = [&](Reader& reader) {
+    numbers.clear();
+    if (!TakeNumbers(reader, number_of.size(), [&](uint32_t n) { numbers.push_back(number_of[n]); }))
+      return false;
+    SortDistinct(numbers, number_of.size(), bits);
+    PutNumbers(out, numbers);
+    return true;
+  };
+  Reader reader{bytes};
+  if (!CopyHours(reader, out) || !renumber(reader)) return false;
+  const uint64_t count = reader.Varint();
+  if (!reader.ok) return false;
+  PutVarint(out, count);
+  for (uint64_t p = 0; p < count; ++p) {
+    const uint64_t size = reader.Varint();
+    const std::string_view ref = reader.Bytes(size);
+    if (!reader.ok) return false;
+    PutVarint(out, size);
+    out += ref;
+    if (!CopyHours(reader, out) || !renumber(reader)) return false;
+  }
+  return reader.ok && reader.text.empty();
+}
+
+bool JoinDayCodes(std::vector<DayCode> a, std::vector<DayCode> b, uint64_t bound, std::vector<DayCode>* joined) {
+  std::map<Day, std::string> days;
+  for (std::vector<DayCode>* list : {&a, &b})
+    for (DayCode& code : *list) {
+      auto [it, added] = days.try_emplace(code.day);
+      if (added) {
+        it->second = std::move(code.bytes);
+        continue;
+      }
+      DayTally mine, theirs;
+      if (!DecodeDayCode(code.day, it->second, bound, DayDetail::kPageHours, &mine) ||
+          !DecodeDayCode(code.day, code.bytes, bound, DayDetail::kPageHours, &theirs))
+        return false;
+      MergeInto(mine, theirs);
+      it->second.clear();
+      EncodeDayCode(mine, it->second);
+    }
+  joined->clear();
+  for (auto& [day, bytes] : days) joined->push_back({day, std::move(bytes)});
+  return true;
+}
+
+}  // namespace dashboard
