@@ -39,17 +39,20 @@ bool CopyHours(Reader& reader, std::string& out) {
   return true;
 }
 
-// Ascending numbers, distinct, written in room made for the longest.
+// Ascending numbers, distinct, written a few dozen at a time.
 void PutNumbers(std::string& out, const std::vector<uint32_t>& numbers) {
-  const size_t at = out.size();
-  out.resize(at + kMaxVarint * (numbers.size() + 1));
-  char* end = WriteVarint(out.data() + at, numbers.size());
+  char bytes[64 * kMaxVarint];
+  char* end = WriteVarint(bytes, numbers.size());
   uint64_t next = 0;
   for (uint32_t number : numbers) {
+    if (end > bytes + sizeof bytes - kMaxVarint) {
+      out.append(bytes, static_cast<size_t>(end - bytes));
+      end = bytes;
+    }
     end = WriteVarint(end, number - next);
     next = uint64_t{number} + 1;
   }
-  out.resize(static_cast<size_t>(end - out.data()));
+  out.append(bytes, static_cast<size_t>(end - bytes));
 }
 
 // Calls take(number) for each; false past the bound or the bytes.
@@ -121,14 +124,16 @@ bool MarkDayVisitors(std::string_view bytes, std::vector<bool>& used) {
 
 bool RenumberDayCode(std::string_view bytes, const std::vector<uint32_t>& number_of, std::string& out) {
   std::vector<uint32_t> numbers;
-  std::vector<uint64_t> bits;
   auto renumber = [&](Reader& reader) {
     numbers.clear();
-    if (!TakeNumbers(reader, number_of.size(), [&](uint32_t n) { numbers.push_back(number_of[n]); }))
+    bool ascending = true;
+    if (!TakeNumbers(reader, number_of.size(), [&](uint32_t n) {
+          ascending = ascending && number_of[n] != UINT32_MAX && (numbers.empty() || number_of[n] > numbers.back());
+          numbers.push_back(number_of[n]);
+        }))
       return false;
-    SortDistinct(numbers, number_of.size(), bits);
     PutNumbers(out, numbers);
-    return true;
+    return ascending;
   };
   Reader reader{bytes};
   if (!CopyHours(reader, out) || !renumber(reader)) return false;

@@ -45,9 +45,9 @@ uint64_t AddressHash(std::string_view address) {
 
 VisitorId IdOf(VisitorIds& ids, uint64_t hash) {
   if (ids.table_size > 0) {
-    auto table_end = ids.hashes.begin() + static_cast<ptrdiff_t>(ids.table_size);
-    auto place = std::lower_bound(ids.hashes.begin(), table_end, hash);
-    if (place != table_end && *place == hash) return static_cast<VisitorId>(place - ids.hashes.begin());
+    auto place = std::lower_bound(ids.table_order.begin(), ids.table_order.end(), hash,
+                                  [&ids](uint32_t id, uint64_t h) { return ids.hashes[id] < h; });
+    if (place != ids.table_order.end() && ids.hashes[*place] == hash) return *place;
   }
   // Kept at most half full, so that a search ends soon.
   const size_t others = ids.hashes.size() - ids.table_size;

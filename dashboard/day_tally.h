@@ -30,10 +30,11 @@ inline constexpr Day kNoDay = INT32_MAX;
 using VisitorId = uint32_t;
 
 // The visitors of one request, numbered: first those of a summary's table
-// (their places in it, the hashes sorted), then the others as they come.
+// (their places in it), then the others as they come.
 struct VisitorIds {
   std::vector<uint64_t> hashes;  // by id
-  size_t table_size = 0;         // hashes[0, table_size) are sorted
+  size_t table_size = 0;         // hashes[0, table_size) are the table's
+  std::vector<uint32_t> table_order;  // the table's ids, their hashes ascending
   // The others' ids by hash: open addressing over a power-of-two table,
   // the hash's low bits picking the slot; a value is the id + 1, 0 for
   // an empty slot.

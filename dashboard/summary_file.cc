@@ -10,7 +10,7 @@ namespace dashboard {
 
 namespace {
 
-constexpr char kMagic[8] = {'H', 'C', 'D', 'S', 'U', 'M', '0', '1'};
+constexpr char kMagic[8] = {'H', 'C', 'D', 'S', 'U', 'M', '0', '2'};
 
 // A checksum of the bytes, eight at a time: it only has to see a cut or
 // damaged file, and it is run on every request.
@@ -36,6 +36,14 @@ uint64_t TableHash(std::string_view table, uint64_t place) {
   return value;
 }
 
+uint32_t PlaceAt(std::string_view order, uint64_t i) {
+  uint32_t value = 0;
+  for (int k = 0; k < 4; ++k) value |= uint32_t{static_cast<unsigned char>(order[i * 4 + k])} << (8 * k);
+  return value;
+}
+
+constexpr uint32_t kNoPlace = UINT32_MAX;
+
 }  // namespace
 
 // A mixing hash rather than the records' checksum: the log's bytes are the
@@ -48,26 +56,28 @@ bool EncodeSummary(const SummaryHeader& header, const std::vector<DayCode>& all_
   for (const DayCode& code : all_days)
     if (code.day >= header.first_day) days.push_back(&code);
   // The table: the hashes of the visitors of these days (a page's visitors
-  // are among its day's), sorted; place_of gives each id's place in it.
+  // are among its day's) in id order; place_of gives each id's place in it,
+  // which keeps the order of ids, so that a code's numbers stay ascending.
   std::vector<bool> used(ids.hashes.size());
   for (const DayCode* code : days)
     if (!MarkDayVisitors(code->bytes, used)) return false;
-  std::vector<std::pair<uint64_t, VisitorId>> order;
-  for (VisitorId id = 0; id < used.size(); ++id)
-    if (used[id]) order.emplace_back(ids.hashes[id], id);
-  std::sort(order.begin(), order.end());
   std::vector<uint64_t> table;
-  std::vector<uint32_t> place_of(ids.hashes.size());
-  for (const auto& [hash, id] : order) {
-    place_of[id] = static_cast<uint32_t>(table.size());
-    table.push_back(hash);
-  }
+  std::vector<uint32_t> place_of(ids.hashes.size(), kNoPlace);
+  for (VisitorId id = 0; id < used.size(); ++id)
+    if (used[id]) {
+      place_of[id] = static_cast<uint32_t>(table.size());
+      table.push_back(ids.hashes[id]);
+    }
+  // Codes are copied as they are when every id up to the table's size is used.
+  const bool same_numbers = table.empty() || place_of[table.size() - 1] == table.size() - 1;
+  std::vector<uint32_t> order(table.size());
+  for (uint32_t place = 0; place < order.size(); ++place) order[place] = place;
+  std::sort(order.begin(), order.end(), [&table](uint32_t a, uint32_t b) { return table[a] < table[b]; });
 
-  // Room for the whole file at once (a record renumbered is seldom longer
-  // than twice its code), so that it is not copied as it grows; pages
-  // never written are never touched.
-  size_t most = 64 + table.size() * 8;
-  for (const DayCode* code : days) most += 20 + 2 * code->bytes.size();
+  // Room for the whole file at once (a record is never longer than its
+  // code), so that it is not copied as it grows.
+  size_t most = 64 + table.size() * 12;
+  for (const DayCode* code : days) most += 20 + code->bytes.size();
   std::string& out = *text;
   out.clear();
   out.reserve(most);
@@ -88,13 +98,15 @@ bool EncodeSummary(const SummaryHeader& header, const std::vector<DayCode>& all_
   const size_t table_checksum_at = out.size();
   PutU64(out, 0);
   for (uint64_t hash : table) PutU64(out, hash);
+  for (uint32_t place : order) PutU32(out, place);
   fill_u64(table_checksum_at, Checksum(std::string_view(out).substr(table_checksum_at + 8)));
   for (const DayCode* code : days) {
     PutU32(out, static_cast<uint32_t>(code->day));
     const size_t size_at = out.size();
     PutU64(out, 0);
     PutU64(out, 0);
-    if (!RenumberDayCode(code->bytes, place_of, out)) return false;
+    if (same_numbers) out += code->bytes;
+    else if (!RenumberDayCode(code->bytes, place_of, out)) return false;
     const std::string_view record = std::string_view(out).substr(size_at + 16);
     fill_u64(size_at, record.size());
     fill_u64(size_at + 8, Checksum(record));
@@ -116,10 +128,17 @@ bool ReadSummaryIndex(std::string_view text, SummaryIndex* index) {
   const size_t header_size = text.size() - reader.text.size();
   if (!reader.ok || reader.U64() != Checksum(text.substr(0, header_size)) || header.offset < 0) return false;
   uint64_t table_checksum = reader.U64();
-  index->table = reader.Bytes(uint64_t{visitors} * 8);
-  if (!reader.ok || Checksum(index->table) != table_checksum) return false;
-  for (uint64_t i = 1; i < visitors; ++i)
-    if (TableHash(index->table, i - 1) >= TableHash(index->table, i)) return false;
+  const std::string_view tables = reader.Bytes(uint64_t{visitors} * 12);
+  if (!reader.ok || Checksum(tables) != table_checksum) return false;
+  index->table = tables.substr(0, uint64_t{visitors} * 8);
+  index->order = tables.substr(uint64_t{visitors} * 8);
+  // The order names every place once: hashes strictly ascending along it.
+  for (uint64_t i = 0; i < visitors; ++i) {
+    const uint32_t place = PlaceAt(index->order, i);
+    if (place >= visitors || (i > 0 && TableHash(index->table, PlaceAt(index->order, i - 1)) >=
+                                           TableHash(index->table, place)))
+      return false;
+  }
   index->days.clear();
   for (uint32_t i = 0; i < count; ++i) {
     Day day = static_cast<Day>(reader.U32());
@@ -139,6 +158,8 @@ VisitorIds IdsOfTable(const SummaryIndex& index) {
   ids.table_size = index.table.size() / 8;
   ids.hashes.reserve(ids.table_size);
   for (uint64_t place = 0; place < ids.table_size; ++place) ids.hashes.push_back(TableHash(index.table, place));
+  ids.table_order.reserve(ids.table_size);
+  for (uint64_t i = 0; i < ids.table_size; ++i) ids.table_order.push_back(PlaceAt(index.order, i));
   return ids;
 }
 

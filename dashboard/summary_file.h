@@ -11,11 +11,14 @@
 // The file is binary, little-endian: a header (magic and version, log
 // identity, offset, check hash, first day, number of days, number of
 // visitors, header checksum), the table of every visitor hash of its days
-// (sorted), then one record per day with its own length and checksum, so
-// that a reader decodes only the days it needs and a cut or damaged file is
-// refused rather than read. A record is a day's code (day_code.h) with its
-// visitors numbered by their places in the table, which keeps a day of a
-// few thousand visitors to a few kilobytes.
+// (in the order the visitors were first counted) and the table's places in
+// the order of their hashes (to find a visitor by hash), then one record
+// per day with its own length and checksum, so that a reader decodes only
+// the days it needs and a cut or damaged file is refused rather than read.
+// A record is a day's code (day_code.h) with its visitors numbered by their
+// places in the table, which keeps a day of a few thousand visitors to a
+// few kilobytes. As the table keeps the order of counting, a day counted
+// afresh is written as it was coded.
 #pragma once
 
 #include <cstdint>
@@ -50,6 +53,7 @@ struct DayRecord {
 struct SummaryIndex {
   SummaryHeader header;
   std::string_view table;  // the hashes, 8 bytes each
+  std::string_view order;  // the table's places by hash, 4 bytes each
   std::vector<DayRecord> days;
 };
 
