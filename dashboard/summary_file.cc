@@ -51,7 +51,7 @@ constexpr uint32_t kNoPlace = UINT32_MAX;
 uint64_t CheckHash(std::string_view bytes) { return AddressHash(bytes); }
 
 bool EncodeSummary(const SummaryHeader& header, const std::vector<DayCode>& all_days, const VisitorIds& ids,
-                   std::string* text) {
+                   SummaryText* text) {
   std::vector<const DayCode*> days;
   for (const DayCode& code : all_days)
     if (code.day >= header.first_day) days.push_back(&code);
@@ -74,42 +74,42 @@ bool EncodeSummary(const SummaryHeader& header, const std::vector<DayCode>& all_
   for (uint32_t place = 0; place < order.size(); ++place) order[place] = place;
   std::sort(order.begin(), order.end(), [&table](uint32_t a, uint32_t b) { return table[a] < table[b]; });
 
-  // Room for the whole file at once (a record is never longer than its
-  // code), so that it is not copied as it grows.
-  size_t most = 64 + table.size() * 12;
-  for (const DayCode* code : days) most += 20 + code->bytes.size();
-  std::string& out = *text;
-  out.clear();
-  out.reserve(most);
-  out.append(kMagic, sizeof kMagic);
-  PutU64(out, header.log.device);
-  PutU64(out, header.log.inode);
-  PutU64(out, static_cast<uint64_t>(header.offset));
-  PutU64(out, header.check);
-  PutU32(out, static_cast<uint32_t>(header.first_day));
-  PutU32(out, static_cast<uint32_t>(days.size()));
-  PutU32(out, static_cast<uint32_t>(table.size()));
-  PutU64(out, Checksum(out));
-  // The table's checksum and each record's length and checksum are filled
-  // in once the bytes they cover are written.
-  auto fill_u64 = [&out](size_t at, uint64_t value) {
-    for (int i = 0; i < 8; ++i) out[at + static_cast<size_t>(i)] = static_cast<char>(value >> (8 * i));
-  };
-  const size_t table_checksum_at = out.size();
-  PutU64(out, 0);
-  for (uint64_t hash : table) PutU64(out, hash);
-  for (uint32_t place : order) PutU32(out, place);
-  fill_u64(table_checksum_at, Checksum(std::string_view(out).substr(table_checksum_at + 8)));
-  for (const DayCode* code : days) {
-    PutU32(out, static_cast<uint32_t>(code->day));
-    const size_t size_at = out.size();
-    PutU64(out, 0);
-    PutU64(out, 0);
-    if (same_numbers) out += code->bytes;
-    else if (!RenumberDayCode(code->bytes, place_of, out)) return false;
-    const std::string_view record = std::string_view(out).substr(size_at + 16);
-    fill_u64(size_at, record.size());
-    fill_u64(size_at + 8, Checksum(record));
+  std::string& head = text->head;
+  head.clear();
+  head.append(kMagic, sizeof kMagic);
+  PutU64(head, header.log.device);
+  PutU64(head, header.log.inode);
+  PutU64(head, static_cast<uint64_t>(header.offset));
+  PutU64(head, header.check);
+  PutU32(head, static_cast<uint32_t>(header.first_day));
+  PutU32(head, static_cast<uint32_t>(days.size()));
+  PutU32(head, static_cast<uint32_t>(table.size()));
+  PutU64(head, Checksum(head));
+  std::string tables;
+  tables.reserve(table.size() * 12);
+  for (uint64_t hash : table) PutU64(tables, hash);
+  for (uint32_t place : order) PutU32(tables, place);
+  PutU64(head, Checksum(tables));
+  head += tables;
+
+  // Each record: its day, length and checksum, then its bytes, which are
+  // the code itself where the numbers stay.
+  text->renumbered.assign(same_numbers ? 0 : days.size(), std::string());
+  text->record_heads.assign(days.size() * 20, '\0');
+  text->pieces = {head};
+  for (size_t i = 0; i < days.size(); ++i) {
+    std::string_view bytes = days[i]->bytes;
+    if (!same_numbers) {
+      if (!RenumberDayCode(bytes, place_of, text->renumbered[i])) return false;
+      bytes = text->renumbered[i];
+    }
+    std::string record_head;
+    PutU32(record_head, static_cast<uint32_t>(days[i]->day));
+    PutU64(record_head, bytes.size());
+    PutU64(record_head, Checksum(bytes));
+    text->record_heads.replace(i * 20, 20, record_head);
+    text->pieces.push_back(std::string_view(text->record_heads).substr(i * 20, 20));
+    text->pieces.push_back(bytes);
   }
   return true;
 }

@@ -57,10 +57,19 @@ struct SummaryIndex {
   std::vector<DayRecord> days;
 };
 
+// A summary as the pieces of its file, in order, which point into days
+// where a code is written as it is, so that a long summary is not copied.
+struct SummaryText {
+  std::string head;  // header, table and order
+  std::string record_heads;
+  std::vector<std::string> renumbered;
+  std::vector<std::string_view> pieces;
+};
+
 // The summary of the days (their codes in request ids) from
 // header.first_day on; false when a code is not well formed.
 bool EncodeSummary(const SummaryHeader& header, const std::vector<DayCode>& days, const VisitorIds& ids,
-                   std::string* text);
+                   SummaryText* text);
 
 // False when the text is not a whole, undamaged summary (every record's
 // checksum is checked here).

@@ -60,8 +60,8 @@ std::vector<DayTally> DecodeNeeded(const std::vector<DayCode>& codes, const Visi
 void WriteSummary(const std::string& path, const platform::LineStream& log, long long offset, Day first_day,
                   const std::vector<DayCode>& days, const VisitorIds& ids) {
   SummaryHeader header{platform::IdentityOf(log), offset, CheckHashBefore(log, offset), first_day};
-  std::string text;
-  if (EncodeSummary(header, days, ids, &text)) platform::ReplaceFile(path, text);
+  SummaryText text;
+  if (EncodeSummary(header, days, ids, &text)) platform::ReplaceFile(path, text.pieces);
 }
 
 }  // namespace
@@ -140,6 +140,9 @@ Tallies CollectTallies(const Sources& sources, DayRange needed, Day pages_from, 
         if (!in_live_part) cut = end;
       });
   std::vector<DayCode> closed_days = FinishTallies(closed);
+  tallies.days = JoinTallies(
+      JoinTallies(std::move(summary_days), DecodeNeeded(closed_days, tallies.ids, needed, pages_from, page_hours)),
+      DecodeNeeded(FinishTallies(live), tallies.ids, needed, pages_from, page_hours));
 
   if ((cut > start || !valid) && platform::DirectoryWritable(platform::DirectoryOf(sources.log_path))) {
     // The summary's records are codes in this request's ids already.
@@ -147,12 +150,9 @@ Tallies CollectTallies(const Sources& sources, DayRange needed, Day pages_from, 
     if (used)
       for (const DayRecord& record : index.days)
         if (record.day >= keep_from) kept.push_back({record.day, std::string(record.bytes)});
-    if (JoinDayCodes(std::move(kept), closed_days, tallies.ids.hashes.size(), &joined))
+    if (JoinDayCodes(std::move(kept), std::move(closed_days), tallies.ids.hashes.size(), &joined))
       WriteSummary(summary_path, log, cut, keep_from, joined, tallies.ids);
   }
-  tallies.days = JoinTallies(
-      JoinTallies(std::move(summary_days), DecodeNeeded(closed_days, tallies.ids, needed, pages_from, page_hours)),
-      DecodeNeeded(FinishTallies(live), tallies.ids, needed, pages_from, page_hours));
   return tallies;
 }
 

@@ -124,11 +124,16 @@ bool ReadWholeFile(const std::string& path, std::string* text) {
 }
 
 bool ReplaceFile(const std::string& path, std::string_view text) {
+  return ReplaceFile(path, std::vector<std::string_view>{text});
+}
+
+bool ReplaceFile(const std::string& path, const std::vector<std::string_view>& pieces) {
   const std::string temporary = path + ".tmp" + std::to_string(::getpid());
   // Not through a link someone left at the temporary name.
   int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return false;
-  bool ok = WriteAll(fd, text);
+  bool ok = true;
+  for (size_t i = 0; ok && i < pieces.size(); ++i) ok = WriteAll(fd, pieces[i]);
   ok = ::close(fd) == 0 && ok;
   if (ok) ok = ::rename(temporary.c_str(), path.c_str()) == 0;
   if (!ok) ::unlink(temporary.c_str());

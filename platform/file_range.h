@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/text_file.h"
 
@@ -50,9 +51,10 @@ bool MapFile(const std::string& path, MappedFile* file);
 // The whole file; false when it cannot be read (a missing file included).
 bool ReadWholeFile(const std::string& path, std::string* text);
 
-// Writes text to path by a temporary file renamed over it; false, leaving
-// path as it was, when any step fails.
+// Writes text, or the pieces one after another, to path by a temporary
+// file renamed over it; false, leaving path as it was, when any step fails.
 bool ReplaceFile(const std::string& path, std::string_view text);
+bool ReplaceFile(const std::string& path, const std::vector<std::string_view>& pieces);
 
 // Whether this process may create files in the directory.
 bool DirectoryWritable(const std::string& directory);
