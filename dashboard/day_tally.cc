@@ -38,8 +38,9 @@ uint64_t AddressHash(std::string_view address) {
     std::memcpy(&word, address.data() + i, 8);
     hash = Mix(hash ^ word);
   }
-  uint64_t tail = 0;
-  if (i < address.size()) std::memcpy(&tail, address.data() + i, address.size() - i);
+  uint64_t tail = 0;  // the last bytes, as memcpy would lay them in a word
+  for (size_t k = i; k < address.size(); ++k)
+    tail |= uint64_t{static_cast<unsigned char>(address[k])} << (8 * (k - i));
   return Mix(hash ^ tail ^ (uint64_t{address.size()} << 56));
 }
 
@@ -50,28 +51,25 @@ VisitorId IdOf(VisitorIds& ids, uint64_t hash) {
     if (place != ids.table_order.end() && ids.hashes[*place] == hash) return *place;
   }
   // Kept at most half full, so that a search ends soon.
+  std::vector<VisitorIds::Slot>& slots = ids.other_slots;
   const size_t others = ids.hashes.size() - ids.table_size;
-  if ((others + 1) * 2 > ids.other_values.size()) {
-    size_t slots = std::max<size_t>(64, ids.other_values.size() * 2);
-    ids.other_hashes.assign(slots, 0);
-    ids.other_values.assign(slots, 0);
+  if ((others + 1) * 2 > slots.size()) {
+    slots.assign(std::max<size_t>(64, slots.size() * 2), {});
     for (size_t id = ids.table_size; id < ids.hashes.size(); ++id) {
-      size_t slot = ids.hashes[id] & (slots - 1);
-      while (ids.other_values[slot] != 0) slot = (slot + 1) & (slots - 1);
-      ids.other_hashes[slot] = ids.hashes[id];
-      ids.other_values[slot] = static_cast<VisitorId>(id + 1);
+      size_t slot = ids.hashes[id] & (slots.size() - 1);
+      while (slots[slot].value != 0) slot = (slot + 1) & (slots.size() - 1);
+      slots[slot] = {ids.hashes[id], static_cast<VisitorId>(id + 1)};
     }
   }
-  const size_t mask = ids.other_values.size() - 1;
+  const size_t mask = slots.size() - 1;
   size_t slot = hash & mask;
-  while (ids.other_values[slot] != 0) {
-    if (ids.other_hashes[slot] == hash) return ids.other_values[slot] - 1;
+  while (slots[slot].value != 0) {
+    if (slots[slot].hash == hash) return slots[slot].value - 1;
     slot = (slot + 1) & mask;
   }
   const VisitorId id = static_cast<VisitorId>(ids.hashes.size());
   ids.hashes.push_back(hash);
-  ids.other_hashes[slot] = hash;
-  ids.other_values[slot] = id + 1;
+  slots[slot] = {hash, id + 1};
   return id;
 }
 
@@ -158,7 +156,7 @@ void FinishDay(TallyCounter& counter) {
     out.ref.assign(ref);
     out.visits = VisitsOf(page.hours);
     out.hours.assign(page.hours.begin(), page.hours.end());
-    out.visitors.assign(page.visitors.begin(), page.visitors.end());
+    out.visitors.swap(page.visitors);  // each keeps room for the next day
     page.hours = {};
     page.visitors.clear();
   }
@@ -184,24 +182,27 @@ void FinishDay(TallyCounter& counter) {
 // The place of a page in counter.pages, added when new. The table is kept
 // at most half full, so that a search ends soon.
 uint32_t PagePlace(TallyCounter& counter, std::string_view ref) {
-  if ((counter.pages.size() + 1) * 2 > counter.page_slots.size()) {
-    const size_t slots = std::max<size_t>(64, counter.page_slots.size() * 2);
-    counter.page_slots.assign(slots, 0);
+  std::vector<uint64_t>& slots = counter.page_slots;
+  constexpr uint64_t kHigh = 0xffffffff00000000ULL;
+  if ((counter.pages.size() + 1) * 2 > slots.size()) {
+    slots.assign(std::max<size_t>(64, slots.size() * 2), 0);
     for (uint32_t place = 0; place < counter.pages.size(); ++place) {
-      size_t slot = AddressHash(counter.pages[place].first) & (slots - 1);
-      while (counter.page_slots[slot] != 0) slot = (slot + 1) & (slots - 1);
-      counter.page_slots[slot] = place + 1;
+      const uint64_t hash = AddressHash(counter.pages[place].first);
+      size_t slot = hash & (slots.size() - 1);
+      while (slots[slot] != 0) slot = (slot + 1) & (slots.size() - 1);
+      slots[slot] = (hash & kHigh) | (place + 1);
     }
   }
-  const size_t mask = counter.page_slots.size() - 1;
-  size_t slot = AddressHash(ref) & mask;
-  while (counter.page_slots[slot] != 0) {
-    const uint32_t place = counter.page_slots[slot] - 1;
+  const size_t mask = slots.size() - 1;
+  const uint64_t hash = AddressHash(ref);
+  size_t slot = hash & mask;
+  for (; slots[slot] != 0; slot = (slot + 1) & mask) {
+    if ((slots[slot] & kHigh) != (hash & kHigh)) continue;
+    const uint32_t place = static_cast<uint32_t>(slots[slot]) - 1;
     if (counter.pages[place].first == ref) return place;
-    slot = (slot + 1) & mask;
   }
   counter.pages.emplace_back(std::string(ref), TallyCounter::PageCount{});
-  counter.page_slots[slot] = static_cast<uint32_t>(counter.pages.size());
+  slots[slot] = (hash & kHigh) | counter.pages.size();
   return static_cast<uint32_t>(counter.pages.size() - 1);
 }
 

@@ -38,8 +38,11 @@ struct VisitorIds {
   // The others' ids by hash: open addressing over a power-of-two table,
   // the hash's low bits picking the slot; a value is the id + 1, 0 for
   // an empty slot.
-  std::vector<uint64_t> other_hashes;
-  std::vector<VisitorId> other_values;
+  struct Slot {
+    uint64_t hash = 0;
+    VisitorId value = 0;
+  };
+  std::vector<Slot> other_slots;
 };
 VisitorId IdOf(VisitorIds& ids, uint64_t hash);
 
@@ -104,10 +107,11 @@ struct TallyCounter {
   std::vector<VisitorId> visitors;  // of the day, distinct
   // Every page met so far, kept from day to day so that a day's first
   // visit of a page costs no allocation, found by open addressing on the
-  // hash of its reference (page_slots holds a place in pages + 1, 0 for an
-  // empty slot); the places of the day's own are in day_pages.
+  // hash of its reference (a slot holds the hash's high half and a place
+  // in pages + 1 in the low, 0 for an empty slot); the places of the day's
+  // own are in day_pages.
   std::vector<std::pair<std::string, PageCount>> pages;
-  std::vector<uint32_t> page_slots;
+  std::vector<uint64_t> page_slots;
   std::vector<uint32_t> day_pages;
   std::vector<uint64_t> bits;  // for SortDistinct
   DayTally day_tally;          // the day being written, its room kept from day to day
