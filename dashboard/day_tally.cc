@@ -29,19 +29,33 @@ void JoinSorted(std::vector<VisitorId>& into, const std::vector<VisitorId>& othe
 }  // namespace
 
 // Eight bytes at a time, each word mixed in, the length folded in last so
-// that "a" and "a\0" differ.
+// that "a" and "a\0" differ. The last bytes are read as they lie in a word
+// (the first of them lowest) without a loop where the text is long enough
+// to read a word or two halves ending with it.
 uint64_t AddressHash(std::string_view address) {
+  const char* p = address.data();
+  const size_t n = address.size();
   uint64_t hash = 0x9e3779b97f4a7c15ULL;
   size_t i = 0;
-  for (; i + 8 <= address.size(); i += 8) {
+  for (; i + 8 <= n; i += 8) {
     uint64_t word;
-    std::memcpy(&word, address.data() + i, 8);
+    std::memcpy(&word, p + i, 8);
     hash = Mix(hash ^ word);
   }
-  uint64_t tail = 0;  // the last bytes, as memcpy would lay them in a word
-  for (size_t k = i; k < address.size(); ++k)
-    tail |= uint64_t{static_cast<unsigned char>(address[k])} << (8 * (k - i));
-  return Mix(hash ^ tail ^ (uint64_t{address.size()} << 56));
+  const size_t rest = n - i;
+  uint64_t tail = 0;
+  if (rest > 0 && n >= 8) {
+    std::memcpy(&tail, p + n - 8, 8);
+    tail >>= 8 * (8 - rest);
+  } else if (rest >= 4) {
+    uint32_t low, high;
+    std::memcpy(&low, p, 4);
+    std::memcpy(&high, p + rest - 4, 4);
+    tail = low | (uint64_t{high} >> (8 * (8 - rest))) << 32;
+  } else {
+    for (size_t k = 0; k < rest; ++k) tail |= uint64_t{static_cast<unsigned char>(p[k])} << (8 * k);
+  }
+  return Mix(hash ^ tail ^ (uint64_t{n} << 56));
 }
 
 VisitorId IdOf(VisitorIds& ids, uint64_t hash) {
