@@ -8,13 +8,12 @@ namespace dashboard {
 
 namespace {
 
-void PutHours(std::string& out, const int64_t* hours) {
+void PutHours(BufferedWriter& out, const int64_t* hours) {
   uint32_t mask = 0;
   for (size_t h = 0; h < 24; ++h)
     if (hours[h] != 0) mask |= 1u << h;
-  PutU32(out, mask);
-  for (size_t h = 0; h < 24; ++h)
-    if (hours[h] != 0) PutVarint(out, static_cast<uint64_t>(hours[h]));
+  out.U32(mask);
+  for (uint32_t rest = mask; rest != 0; rest &= rest - 1) out.Varint(static_cast<uint64_t>(hours[__builtin_ctz(rest)]));
 }
 
 bool TakeHours(Reader& reader, std::array<int64_t, 24>* hours) {
@@ -31,28 +30,22 @@ bool TakeHours(Reader& reader, std::array<int64_t, 24>* hours) {
 }
 
 // Copies the hours as they are written.
-bool CopyHours(Reader& reader, std::string& out) {
+bool CopyHours(Reader& reader, BufferedWriter& out) {
   const char* from = reader.text.data();
   std::array<int64_t, 24> hours;
   if (!TakeHours(reader, &hours)) return false;
-  out.append(from, static_cast<size_t>(reader.text.data() - from));
+  out.Bytes(std::string_view(from, static_cast<size_t>(reader.text.data() - from)));
   return true;
 }
 
-// Ascending numbers, distinct, written a few dozen at a time.
-void PutNumbers(std::string& out, const std::vector<uint32_t>& numbers) {
-  char bytes[64 * kMaxVarint];
-  char* end = WriteVarint(bytes, numbers.size());
+// Ascending numbers, distinct.
+void PutNumbers(BufferedWriter& out, const std::vector<uint32_t>& numbers) {
+  out.Varint(numbers.size());
   uint64_t next = 0;
   for (uint32_t number : numbers) {
-    if (end > bytes + sizeof bytes - kMaxVarint) {
-      out.append(bytes, static_cast<size_t>(end - bytes));
-      end = bytes;
-    }
-    end = WriteVarint(end, number - next);
+    out.Varint(number - next);
     next = uint64_t{number} + 1;
   }
-  out.append(bytes, static_cast<size_t>(end - bytes));
 }
 
 // Calls take(number) for each; false past the bound or the bytes.
@@ -80,14 +73,15 @@ bool TakeNumbers(Reader& reader, uint64_t bound, std::vector<VisitorId>* numbers
 
 }  // namespace
 
-void EncodeDayCode(const DayTally& tally, std::string& out) {
+void EncodeDayCode(const DayTally& tally, std::string& text) {
+  BufferedWriter out(text);
   PutHours(out, tally.hours.data());
   PutNumbers(out, tally.visitors);
-  PutVarint(out, tally.pages.size());
+  out.Varint(tally.pages.size());
   static constexpr int64_t kNoHours[24] = {};
   for (const PageTally& page : tally.pages) {
-    PutVarint(out, page.ref.size());
-    out += page.ref;
+    out.Varint(page.ref.size());
+    out.Bytes(page.ref);
     PutHours(out, page.hours.empty() ? kNoHours : page.hours.data());
     PutNumbers(out, page.visitors);
   }
@@ -122,7 +116,8 @@ bool MarkDayVisitors(std::string_view bytes, std::vector<bool>& used) {
   return TakeHours(reader, &hours) && TakeNumbers(reader, used.size(), [&used](uint32_t n) { used[n] = true; });
 }
 
-bool RenumberDayCode(std::string_view bytes, const std::vector<uint32_t>& number_of, std::string& out) {
+bool RenumberDayCode(std::string_view bytes, const std::vector<uint32_t>& number_of, std::string& text) {
+  BufferedWriter out(text);
   std::vector<uint32_t> numbers;
   auto renumber = [&](Reader& reader) {
     numbers.clear();
@@ -139,13 +134,13 @@ bool RenumberDayCode(std::string_view bytes, const std::vector<uint32_t>& number
   if (!CopyHours(reader, out) || !renumber(reader)) return false;
   const uint64_t count = reader.Varint();
   if (!reader.ok) return false;
-  PutVarint(out, count);
+  out.Varint(count);
   for (uint64_t p = 0; p < count; ++p) {
     const uint64_t size = reader.Varint();
     const std::string_view ref = reader.Bytes(size);
     if (!reader.ok) return false;
-    PutVarint(out, size);
-    out += ref;
+    out.Varint(size);
+    out.Bytes(ref);
     if (!CopyHours(reader, out) || !renumber(reader)) return false;
   }
   return reader.ok && reader.text.empty();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -32,10 +33,47 @@ inline char* WriteVarint(char* to, uint64_t value) {
   return to;
 }
 
-inline void PutVarint(std::string& out, uint64_t value) {
-  char bytes[kMaxVarint];
-  out.append(bytes, static_cast<size_t>(WriteVarint(bytes, value) - bytes));
-}
+// Appends to a string through a buffer of its own, so that the many small
+// writes of a record cost a few stores each rather than an append each.
+class BufferedWriter {
+ public:
+  explicit BufferedWriter(std::string& out) : out_(out) {}
+  BufferedWriter(const BufferedWriter&) = delete;
+  BufferedWriter& operator=(const BufferedWriter&) = delete;
+  ~BufferedWriter() { Flush(); }
+
+  void Varint(uint64_t value) {
+    Room(kMaxVarint);
+    end_ = WriteVarint(end_, value);
+  }
+  void U32(uint32_t value) {
+    Room(4);
+    for (int i = 0; i < 4; ++i) *end_++ = static_cast<char>(value >> (8 * i));
+  }
+  void Bytes(std::string_view bytes) {
+    if (bytes.size() > sizeof buffer_ / 2) {
+      Flush();
+      out_.append(bytes);
+      return;
+    }
+    Room(bytes.size());
+    std::memcpy(end_, bytes.data(), bytes.size());
+    end_ += bytes.size();
+  }
+  void Flush() {
+    out_.append(buffer_, static_cast<size_t>(end_ - buffer_));
+    end_ = buffer_;
+  }
+
+ private:
+  void Room(size_t size) {
+    if (static_cast<size_t>(buffer_ + sizeof buffer_ - end_) < size) Flush();
+  }
+
+  std::string& out_;
+  char buffer_[2048];
+  char* end_ = buffer_;
+};
 
 struct Reader {
   std::string_view text;
