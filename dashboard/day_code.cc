@@ -77,7 +77,7 @@ void EncodeDayCode(const DayTally& tally, std::string& text) {
   BufferedWriter out(text);
   PutHours(out, tally.hours.data());
   PutNumbers(out, tally.visitors);
-  out.Varint(tally.pages.size());
+  out.Varint(tally.pages_counted ? tally.pages.size() + 1 : 0);
   static constexpr int64_t kNoHours[24] = {};
   for (const PageTally& page : tally.pages) {
     out.Varint(page.ref.size());
@@ -93,8 +93,14 @@ bool DecodeDayCode(Day day, std::string_view bytes, uint64_t bound, DayDetail de
   Reader reader{bytes};
   if (!TakeHours(reader, &tally->hours) || !TakeNumbers(reader, bound, &tally->visitors)) return false;
   if (detail == DayDetail::kVisitors) return true;
-  uint64_t count = reader.Varint();
-  if (!reader.ok || count > reader.text.size()) return false;
+  const uint64_t field = reader.Varint();
+  if (!reader.ok) return false;
+  if (field == 0) {
+    tally->pages_counted = false;
+    return reader.text.empty();
+  }
+  const uint64_t count = field - 1;
+  if (count > reader.text.size()) return false;
   tally->pages.reserve(count);
   for (uint64_t p = 0; p < count && reader.ok; ++p) {
     std::string ref(reader.Bytes(reader.Varint()));
@@ -132,10 +138,10 @@ bool RenumberDayCode(std::string_view bytes, const std::vector<uint32_t>& number
   };
   Reader reader{bytes};
   if (!CopyHours(reader, out) || !renumber(reader)) return false;
-  const uint64_t count = reader.Varint();
+  const uint64_t field = reader.Varint();  // the number of pages + 1, or 0
   if (!reader.ok) return false;
-  out.Varint(count);
-  for (uint64_t p = 0; p < count; ++p) {
+  out.Varint(field);
+  for (uint64_t p = 0; p + 1 < field; ++p) {
     const uint64_t size = reader.Varint();
     const std::string_view ref = reader.Bytes(size);
     if (!reader.ok) return false;

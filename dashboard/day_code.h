@@ -1,6 +1,7 @@
 // A day's tally as bytes: the form of a day's record in the summary file.
 //
-// A record holds the day's visits by hour, its visitors, then per page (in
+// A record holds the day's visits by hour, its visitors, then the number of
+// its pages + 1 (0 for a day counted without its pages) and per page (in
 // byte order of the reference) the reference, its visits by hour and its
 // visitors. Hours are a bit mask of the hours that had visits followed by
 // their counts; visitors are ascending numbers, each written as the varint
@@ -28,7 +29,8 @@ void EncodeDayCode(const DayTally& tally, std::string& out);
 enum class DayDetail { kVisitors, kPages, kPageHours };
 
 // Decodes the record of a day whose visitor numbers are all below bound;
-// false when it is not a whole, well-formed record.
+// false when it is not a whole, well-formed record. A day counted without
+// its pages comes with pages_counted false.
 bool DecodeDayCode(Day day, std::string_view bytes, uint64_t bound, DayDetail detail, DayTally* tally);
 
 // Marks the visitors of a record's day (its pages' are among them) in used,

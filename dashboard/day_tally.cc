@@ -118,6 +118,11 @@ const PageTally* FindPage(const DayTally& tally, std::string_view ref) {
 void MergeInto(DayTally& tally, const DayTally& other) {
   for (size_t h = 0; h < 24; ++h) tally.hours[h] += other.hours[h];
   JoinSorted(tally.visitors, other.visitors);
+  if (!tally.pages_counted || !other.pages_counted) {
+    tally.pages.clear();
+    tally.pages_counted = false;
+    return;
+  }
   std::vector<PageTally> pages;
   pages.reserve(tally.pages.size() + other.pages.size());
   auto mine = tally.pages.begin();
@@ -160,6 +165,7 @@ void FinishDay(TallyCounter& counter) {
   tally.hours = counter.hours;
   SortDistinct(counter.visitors, counter.ids->hashes.size(), counter.bits);
   tally.visitors.assign(counter.visitors.begin(), counter.visitors.end());
+  tally.pages_counted = counter.day >= counter.pages_from;
   std::sort(counter.day_pages.begin(), counter.day_pages.end(),
             [&counter](uint32_t a, uint32_t b) { return counter.pages[a].first < counter.pages[b].first; });
   tally.pages.resize(counter.day_pages.size());
@@ -237,6 +243,7 @@ void CountVisit(TallyCounter& counter, const VisitLine& visit) {
     counter.seen[visitor] = counter.stamp;
     counter.visitors.push_back(visitor);
   }
+  if (visit.day < counter.pages_from) return;
   const uint32_t place = PagePlace(counter, visit.ref);
   TallyCounter::PageCount& count = counter.pages[place].second;
   if (count.stamp != counter.stamp) {

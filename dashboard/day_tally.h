@@ -26,6 +26,7 @@ namespace dashboard {
 uint64_t AddressHash(std::string_view address);
 
 inline constexpr Day kNoDay = INT32_MAX;
+inline constexpr Day kEveryDay = INT32_MIN;
 
 using VisitorId = uint32_t;
 
@@ -60,6 +61,7 @@ struct DayTally {
   std::array<int64_t, 24> hours{};
   std::vector<VisitorId> visitors;                     // sorted, distinct
   std::vector<PageTally> pages;                        // by reference, in byte order
+  bool pages_counted = true;  // false for a day counted without its pages (none then)
 };
 
 // The page of a tally with this reference; none when it had no visit.
@@ -74,7 +76,7 @@ int64_t VisitsOf(const std::array<int64_t, 24>& hours);
 void SortDistinct(std::vector<uint32_t>& ids, size_t bound, std::vector<uint64_t>& bits);
 
 // Adds other's counts to tally (the same day): visits are summed, visitors
-// joined.
+// joined; the pages are known only when both knew them.
 void MergeInto(DayTally& tally, const DayTally& other);
 
 // A day's tally written as bytes (day_code.h), its visitors numbered by
@@ -85,7 +87,8 @@ struct DayCode {
 };
 
 // Counts visit lines into tallies of their days, for the days wanted: those
-// of `needed` and every day from `keep_from` on. The log is in time order,
+// of `needed` and every day from `keep_from` on; the pages of a day only
+// from `pages_from` on. The log is in time order,
 // so only the current day is counted loose (its visitors found new by a
 // stamp per id, each page's visitors sorted out when the day ends); a day
 // is written as bytes when the next begins, which keeps the memory of a
@@ -99,6 +102,7 @@ struct TallyCounter {
   VisitorIds* ids = nullptr;
   DayRange needed{1, 0};
   Day keep_from = kNoDay;
+  Day pages_from = kEveryDay;
   bool counting = false;  // a day is being counted
   Day day = 0;
   uint32_t stamp = 0;            // counts the days begun

@@ -82,6 +82,7 @@ bool EncodeSummary(const SummaryHeader& header, const std::vector<DayCode>& all_
   PutU64(head, static_cast<uint64_t>(header.offset));
   PutU64(head, header.check);
   PutU32(head, static_cast<uint32_t>(header.first_day));
+  PutU32(head, static_cast<uint32_t>(header.pages_from));
   PutU32(head, static_cast<uint32_t>(days.size()));
   PutU32(head, static_cast<uint32_t>(table.size()));
   PutU64(head, Checksum(head));
@@ -123,6 +124,7 @@ bool ReadSummaryIndex(std::string_view text, SummaryIndex* index) {
   header.offset = static_cast<int64_t>(reader.U64());
   header.check = reader.U64();
   header.first_day = static_cast<Day>(reader.U32());
+  header.pages_from = static_cast<Day>(reader.U32());
   uint32_t count = reader.U32();
   uint32_t visitors = reader.U32();
   const size_t header_size = text.size() - reader.text.size();

@@ -2,15 +2,16 @@
 //
 // It holds the day tallies of the recent closed days counted from the log's
 // first kept bytes: every line before `offset` whose day is `first_day` or
-// later is in them, and no other line. Next to them it keeps what shows that
+// later is in them, and no other line; the days before `pages_from` may have
+// been counted without their pages (those a request did not need). Next to them it keeps what shows that
 // the log is still the file it counted: its device and inode, and a hash of
 // the kCheckBytes bytes before the offset. A reader trusts it only when the
 // log is the same file, not shorter than the offset, with those bytes
 // unchanged; anything else is read from the log.
 //
 // The file is binary, little-endian: a header (magic and version, log
-// identity, offset, check hash, first day, number of days, number of
-// visitors, header checksum), the table of every visitor hash of its days
+// identity, offset, check hash, first day, first day with pages, number of
+// days, number of visitors, header checksum), the table of every visitor hash of its days
 // (in the order the visitors were first counted) and the table's places in
 // the order of their hashes (to find a visitor by hash), then one record
 // per day with its own length and checksum, so that a reader decodes only
@@ -39,6 +40,7 @@ struct SummaryHeader {
   int64_t offset = 0;
   uint64_t check = 0;
   Day first_day = 0;
+  Day pages_from = 0;  // every day from here on holds its pages
 };
 
 // A day's record, still encoded, as the index found it.

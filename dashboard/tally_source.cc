@@ -31,13 +31,16 @@ DayDetail DetailOf(Day day, Day pages_from, bool page_hours) {
   return day < pages_from ? DayDetail::kVisitors : page_hours ? DayDetail::kPageHours : DayDetail::kPages;
 }
 
-// The days from `from` to `to`, with their pages from pages_from on.
+// The days from `from` to `to`, with their pages from pages_from on; false
+// when one of those was kept without its pages.
 bool DecodeDays(const SummaryIndex& index, Day from, Day to, Day pages_from, bool page_hours,
                 std::vector<DayTally>* days) {
   for (const DayRecord& record : index.days) {
     if (record.day < from || record.day > to) continue;
     DayTally tally;
-    if (!DecodeDayRecord(index, record, DetailOf(record.day, pages_from, page_hours), &tally)) return false;
+    const DayDetail detail = DetailOf(record.day, pages_from, page_hours);
+    if (!DecodeDayRecord(index, record, detail, &tally) || (detail != DayDetail::kVisitors && !tally.pages_counted))
+      return false;
     days->push_back(std::move(tally));
   }
   return true;
@@ -58,8 +61,8 @@ std::vector<DayTally> DecodeNeeded(const std::vector<DayCode>& codes, const Visi
 
 // Writes the days from first_day on.
 void WriteSummary(const std::string& path, const platform::LineStream& log, long long offset, Day first_day,
-                  const std::vector<DayCode>& days, const VisitorIds& ids) {
-  SummaryHeader header{platform::IdentityOf(log), offset, CheckHashBefore(log, offset), first_day};
+                  Day pages_from, const std::vector<DayCode>& days, const VisitorIds& ids) {
+  SummaryHeader header{platform::IdentityOf(log), offset, CheckHashBefore(log, offset), first_day, pages_from};
   SummaryText text;
   if (EncodeSummary(header, days, ids, &text)) platform::ReplaceFile(path, text.pieces);
 }
@@ -72,6 +75,7 @@ Tallies CountLogTallies(const std::string& log_path, DayRange needed, Day pages_
   TallyCounter counter;
   counter.ids = &tallies.ids;
   counter.needed = needed;
+  counter.pages_from = pages_from;
   LineDayCache days;
   platform::LineStream log = platform::OpenLineStream(log_path);
   ForEachLineFromDay(
@@ -110,8 +114,21 @@ Tallies CollectTallies(const Sources& sources, DayRange needed, Day pages_from, 
   const long long start = used ? index.header.offset : 0;
   // The next summary keeps at most the last kSummaryDays days: from the
   // first this summary holds whole, or, counted afresh, from the first the
-  // request needs, so that a first run counts no more than it must.
-  const Day keep_from = std::max<Day>(used ? index.header.first_day : needed.first, today - kSummaryDays);
+  // request needs, so that a first run counts no more than it must, and
+  // from the first a trusted summary held, so that requests for different
+  // periods do not each count afresh in turn. The same for the first day
+  // counted with its pages: the days before it that a request needs only
+  // for their visitors are counted without them.
+  Day first = needed.first, with_pages = pages_from;
+  if (used) {
+    first = index.header.first_day;
+    with_pages = index.header.pages_from;
+  } else if (valid) {
+    first = std::min(first, index.header.first_day);
+    with_pages = std::min(with_pages, index.header.pages_from);
+  }
+  const Day keep_from = std::max<Day>(first, today - kSummaryDays);
+  with_pages = std::max(with_pages, keep_from);
 
   // The lines after it: those before the first line of today or later
   // belong to closed days and go into the next summary; from that line on
@@ -120,6 +137,9 @@ Tallies CollectTallies(const Sources& sources, DayRange needed, Day pages_from, 
   closed.ids = live.ids = &tallies.ids;
   closed.needed = live.needed = needed;
   closed.keep_from = keep_from;
+  // (A late line of a day this request wants with pages is counted with
+  // them, whatever the summary holds from.)
+  closed.pages_from = std::min(with_pages, pages_from);
   long long cut = start;
   bool in_live_part = false;
   LineDayCache days;
@@ -151,7 +171,7 @@ Tallies CollectTallies(const Sources& sources, DayRange needed, Day pages_from, 
       for (const DayRecord& record : index.days)
         if (record.day >= keep_from) kept.push_back({record.day, std::string(record.bytes)});
     if (JoinDayCodes(std::move(kept), std::move(closed_days), tallies.ids.hashes.size(), &joined))
-      WriteSummary(summary_path, log, cut, keep_from, joined, tallies.ids);
+      WriteSummary(summary_path, log, cut, keep_from, with_pages, joined, tallies.ids);
   }
   return tallies;
 }
