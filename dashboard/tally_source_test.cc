@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 
 #include "dashboard/export_csv.h"
@@ -159,6 +161,44 @@ TEST(TallySourceTest, TrustedSummaryIsRead) {
   EXPECT_EQ(BuildPageStory(sources, period, "news").page.visits, 0);
   sources.use_summary = false;
   EXPECT_EQ(BuildPageStory(sources, period, "news").page.visits, 1);
+}
+
+// A first run keeps the days it needed only for their visitors without
+// their pages. A request that needs those pages counts afresh and keeps the
+// days both requests need, so that the two taking turns read one summary
+// rather than each counting afresh in turn: an edit far before the
+// summary's end, where its check does not look, stays unseen.
+TEST(TallySourceTest, RequestsTakingTurnsShareOneSummary) {
+  const std::time_t now = platform::Now();
+  const Day today = Today(now);
+  SummarySite site(8);
+  site.Append({today - 90, today}, 3000);
+  Sources with = site.sources, without = site.sources;
+  with.now = without.now = now;
+  without.use_summary = false;
+  const Period recent = DefaultPeriod(today), earlier = PeriodOf({today - 45, today - 40});
+  auto figures = [](const Sources& sources, const Period& recent, const Period& earlier) {
+    return OverviewJson(BuildOverview(sources, recent)) + PageStoryJson(BuildPageStory(sources, earlier, "home"));
+  };
+  const std::string before = figures(with, recent, earlier);
+  ASSERT_EQ(before, figures(without, recent, earlier));
+
+  // A visit of "home" in the earlier period (whose days the overview needs
+  // too), made a visit of "news".
+  std::string text;
+  ASSERT_TRUE(platform::ReadWholeFile(with.log_path, &text));
+  const std::string first_key = IsoDate(today - 45).substr(0, 4) + IsoDate(today - 45).substr(5, 2) +
+                                IsoDate(today - 45).substr(8, 2);
+  size_t home = text.find(" home;", text.find(first_key));
+  for (; home != std::string::npos; home = text.find(" home;", home + 1)) {
+    // Not one of the lines that are no visit (they name "1.2.3.4").
+    if (text.compare(home + 6, 8, "1.2.3.4;") != 0) break;
+  }
+  ASSERT_NE(home, std::string::npos);
+  text.replace(home, 6, " news;");
+  WriteFile(with.log_path, text);
+  ASSERT_NE(figures(without, recent, earlier), before);
+  for (int turn = 0; turn < 3; ++turn) EXPECT_EQ(figures(with, recent, earlier), before) << turn;
 }
 
 }  // namespace
