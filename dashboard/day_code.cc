@@ -129,7 +129,7 @@ bool RenumberDayCode(std::string_view bytes, const std::vector<uint32_t>& number
     numbers.clear();
     bool ascending = true;
     if (!TakeNumbers(reader, number_of.size(), [&](uint32_t n) {
-          ascending = ascending && number_of[n] != UINT32_MAX && (numbers.empty() || number_of[n] > numbers.back());
+          ascending = ascending && number_of[n] != kNoNumber && (numbers.empty() || number_of[n] > numbers.back());
           numbers.push_back(number_of[n]);
         }))
       return false;

@@ -37,9 +37,12 @@ bool DecodeDayCode(Day day, std::string_view bytes, uint64_t bound, DayDetail de
 // indexed by number; false when the record is not well formed.
 bool MarkDayVisitors(std::string_view bytes, std::vector<bool>& used);
 
+// A visitor number that has none in a renumbering.
+inline constexpr uint32_t kNoNumber = UINT32_MAX;
+
 // Appends the record with every visitor number n replaced by number_of[n],
 // which must keep their order; false when the record is not well formed or
-// a number has none.
+// a number has none (kNoNumber).
 bool RenumberDayCode(std::string_view bytes, const std::vector<uint32_t>& number_of, std::string& out);
 
 // Joins codes of the same days into one list, oldest day first; two codes

@@ -119,7 +119,7 @@ TEST(DayCodeTest, RenumberingKeepsTheRecordWhole) {
   out.clear();
   EXPECT_FALSE(RenumberDayCode(code, reversed, out));
   std::vector<uint32_t> missing = spread;
-  missing[tally.visitors.front()] = UINT32_MAX;
+  missing[tally.visitors.front()] = kNoNumber;
   out.clear();
   EXPECT_FALSE(RenumberDayCode(code, missing, out));
 }

@@ -1,7 +1,6 @@
 #include "dashboard/summary_file.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 #include "dashboard/record_bytes.h"
@@ -42,8 +41,6 @@ uint32_t PlaceAt(std::string_view order, uint64_t i) {
   return value;
 }
 
-constexpr uint32_t kNoPlace = UINT32_MAX;
-
 }  // namespace
 
 // A mixing hash rather than the records' checksum: the log's bytes are the
@@ -62,7 +59,7 @@ bool EncodeSummary(const SummaryHeader& header, const std::vector<DayCode>& all_
   for (const DayCode* code : days)
     if (!MarkDayVisitors(code->bytes, used)) return false;
   std::vector<uint64_t> table;
-  std::vector<uint32_t> place_of(ids.hashes.size(), kNoPlace);
+  std::vector<uint32_t> place_of(ids.hashes.size(), kNoNumber);
   for (VisitorId id = 0; id < used.size(); ++id)
     if (used[id]) {
       place_of[id] = static_cast<uint32_t>(table.size());
@@ -95,22 +92,24 @@ bool EncodeSummary(const SummaryHeader& header, const std::vector<DayCode>& all_
 
   // Each record: its day, length and checksum, then its bytes, which are
   // the code itself where the numbers stay.
+  std::vector<std::string_view> records(days.size());
   text->renumbered.assign(same_numbers ? 0 : days.size(), std::string());
-  text->record_heads.assign(days.size() * 20, '\0');
+  text->record_heads.clear();
+  for (size_t i = 0; i < days.size(); ++i) {
+    records[i] = days[i]->bytes;
+    if (!same_numbers) {
+      if (!RenumberDayCode(records[i], place_of, text->renumbered[i])) return false;
+      records[i] = text->renumbered[i];
+    }
+    PutU32(text->record_heads, static_cast<uint32_t>(days[i]->day));
+    PutU64(text->record_heads, records[i].size());
+    PutU64(text->record_heads, Checksum(records[i]));
+  }
+  constexpr size_t kRecordHead = 4 + 8 + 8;
   text->pieces = {head};
   for (size_t i = 0; i < days.size(); ++i) {
-    std::string_view bytes = days[i]->bytes;
-    if (!same_numbers) {
-      if (!RenumberDayCode(bytes, place_of, text->renumbered[i])) return false;
-      bytes = text->renumbered[i];
-    }
-    std::string record_head;
-    PutU32(record_head, static_cast<uint32_t>(days[i]->day));
-    PutU64(record_head, bytes.size());
-    PutU64(record_head, Checksum(bytes));
-    text->record_heads.replace(i * 20, 20, record_head);
-    text->pieces.push_back(std::string_view(text->record_heads).substr(i * 20, 20));
-    text->pieces.push_back(bytes);
+    text->pieces.push_back(std::string_view(text->record_heads).substr(i * kRecordHead, kRecordHead));
+    text->pieces.push_back(records[i]);
   }
   return true;
 }
