@@ -72,18 +72,19 @@ VisitorId IdOf(VisitorIds& ids, uint64_t hash) {
     for (size_t id = ids.table_size; id < ids.hashes.size(); ++id) {
       size_t slot = ids.hashes[id] & (slots.size() - 1);
       while (slots[slot].value != 0) slot = (slot + 1) & (slots.size() - 1);
-      slots[slot] = {ids.hashes[id], static_cast<VisitorId>(id + 1)};
+      slots[slot] = {static_cast<uint32_t>(ids.hashes[id] >> 32), static_cast<VisitorId>(id + 1)};
     }
   }
   const size_t mask = slots.size() - 1;
+  const uint32_t high = static_cast<uint32_t>(hash >> 32);
   size_t slot = hash & mask;
   while (slots[slot].value != 0) {
-    if (slots[slot].hash == hash) return slots[slot].value - 1;
+    if (slots[slot].high == high && ids.hashes[slots[slot].value - 1] == hash) return slots[slot].value - 1;
     slot = (slot + 1) & mask;
   }
   const VisitorId id = static_cast<VisitorId>(ids.hashes.size());
   ids.hashes.push_back(hash);
-  slots[slot] = {hash, id + 1};
+  slots[slot] = {high, id + 1};
   return id;
 }
 

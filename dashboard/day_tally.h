@@ -37,10 +37,11 @@ struct VisitorIds {
   size_t table_size = 0;         // hashes[0, table_size) are the table's
   std::vector<uint32_t> table_order;  // the table's ids, their hashes ascending
   // The others' ids by hash: open addressing over a power-of-two table,
-  // the hash's low bits picking the slot; a value is the id + 1, 0 for
-  // an empty slot.
+  // the hash's low bits picking the slot, its high half kept in the slot
+  // so that the full hash is looked up only where that half agrees; a
+  // value is the id + 1, 0 for an empty slot.
   struct Slot {
-    uint64_t hash = 0;
+    uint32_t high = 0;
     VisitorId value = 0;
   };
   std::vector<Slot> other_slots;
