@@ -39,7 +39,7 @@ bool CopyHours(Reader& reader, BufferedWriter& out) {
 }
 
 // Ascending numbers, distinct.
-void PutNumbers(BufferedWriter& out, const std::vector<uint32_t>& numbers) {
+void PutNumbers(BufferedWriter& out, std::span<const uint32_t> numbers) {
   out.Varint(numbers.size());
   uint64_t next = 0;
   for (uint32_t number : numbers) {
@@ -83,7 +83,7 @@ void EncodeDayCode(const DayTally& tally, std::string& text) {
     out.Varint(page.ref.size());
     out.Bytes(page.ref);
     PutHours(out, page.hours.empty() ? kNoHours : page.hours.data());
-    PutNumbers(out, page.visitors);
+    PutNumbers(out, VisitorsOf(tally, page));
   }
 }
 
@@ -102,11 +102,16 @@ bool DecodeDayCode(Day day, std::string_view bytes, uint64_t bound, DayDetail de
   const uint64_t count = field - 1;
   if (count > reader.text.size()) return false;
   tally->pages.reserve(count);
+  tally->page_visitors.reserve(reader.text.size());  // a byte each at least
   for (uint64_t p = 0; p < count && reader.ok; ++p) {
     std::string ref(reader.Bytes(reader.Varint()));
     PageTally page;
     std::array<int64_t, 24> hours;
-    if (!TakeHours(reader, &hours) || !TakeNumbers(reader, bound, &page.visitors)) return false;
+    page.visitors.begin = static_cast<uint32_t>(tally->page_visitors.size());
+    if (!TakeHours(reader, &hours) ||
+        !TakeNumbers(reader, bound, [tally](uint32_t n) { tally->page_visitors.push_back(n); }))
+      return false;
+    page.visitors.size = static_cast<uint32_t>(tally->page_visitors.size() - page.visitors.begin);
     page.visits = VisitsOf(hours);
     if (detail == DayDetail::kPageHours) page.hours.assign(hours.begin(), hours.end());
     if (!tally->pages.empty() && !(tally->pages.back().ref < ref)) return false;  // in order, once each

@@ -33,7 +33,7 @@ DayTally RandomTally(std::mt19937& random, Day day, uint32_t bound, bool with_pa
     page.hours[random() % 24] = 1 + random() % 50;
     page.hours[23] += 300;  // some counts take two bytes
     for (int64_t n : page.hours) page.visits += n;
-    page.visitors = ids(1 + random() % 10);
+    page.visitors = AddPageVisitors(tally, ids(1 + random() % 10));
     tally.pages.push_back(std::move(page));
   }
   return tally;
@@ -48,7 +48,9 @@ void ExpectSame(const DayTally& a, const DayTally& b, bool hours) {
   for (size_t i = 0; i < a.pages.size(); ++i) {
     EXPECT_EQ(a.pages[i].ref, b.pages[i].ref);
     EXPECT_EQ(a.pages[i].visits, b.pages[i].visits);
-    EXPECT_EQ(a.pages[i].visitors, b.pages[i].visitors);
+    const std::span<const VisitorId> visitors_a = VisitorsOf(a, a.pages[i]), visitors_b = VisitorsOf(b, b.pages[i]);
+    EXPECT_EQ(std::vector<VisitorId>(visitors_a.begin(), visitors_a.end()),
+              std::vector<VisitorId>(visitors_b.begin(), visitors_b.end()));
     if (hours) EXPECT_EQ(a.pages[i].hours, b.pages[i].hours);
   }
 }
@@ -110,8 +112,7 @@ TEST(DayCodeTest, RenumberingKeepsTheRecordWhole) {
   ASSERT_TRUE(DecodeDayCode(tally.day, out, 600, DayDetail::kPageHours, &back));
   DayTally expected = tally;
   for (VisitorId& id : expected.visitors) id = spread[id];
-  for (PageTally& page : expected.pages)
-    for (VisitorId& id : page.visitors) id = spread[id];
+  for (VisitorId& id : expected.page_visitors) id = spread[id];
   ExpectSame(back, expected, true);
 
   std::vector<uint32_t> reversed(200);

@@ -19,7 +19,7 @@ uint64_t Mix(uint64_t x) {
   return x;
 }
 
-void JoinSorted(std::vector<VisitorId>& into, const std::vector<VisitorId>& other) {
+void JoinSorted(std::vector<VisitorId>& into, std::span<const VisitorId> other) {
   std::vector<VisitorId> joined;
   joined.reserve(into.size() + other.size());
   std::set_union(into.begin(), into.end(), other.begin(), other.end(), std::back_inserter(joined));
@@ -116,6 +116,12 @@ const PageTally* FindPage(const DayTally& tally, std::string_view ref) {
   return page != tally.pages.end() && page->ref == ref ? &*page : nullptr;
 }
 
+VisitorRange AddPageVisitors(DayTally& tally, std::span<const VisitorId> visitors) {
+  const VisitorRange range{static_cast<uint32_t>(tally.page_visitors.size()), static_cast<uint32_t>(visitors.size())};
+  tally.page_visitors.insert(tally.page_visitors.end(), visitors.begin(), visitors.end());
+  return range;
+}
+
 void MergeInto(DayTally& tally, const DayTally& other) {
   for (size_t h = 0; h < 24; ++h) tally.hours[h] += other.hours[h];
   JoinSorted(tally.visitors, other.visitors);
@@ -124,15 +130,21 @@ void MergeInto(DayTally& tally, const DayTally& other) {
     tally.pages_counted = false;
     return;
   }
-  std::vector<PageTally> pages;
-  pages.reserve(tally.pages.size() + other.pages.size());
+  // The merged pages, their visitors in a room of their own.
+  DayTally merged;
+  merged.pages.reserve(tally.pages.size() + other.pages.size());
   auto mine = tally.pages.begin();
   auto theirs = other.pages.begin();
+  std::vector<VisitorId> joined;
   while (mine != tally.pages.end() || theirs != other.pages.end()) {
     if (theirs == other.pages.end() || (mine != tally.pages.end() && mine->ref < theirs->ref)) {
-      pages.push_back(std::move(*mine++));
+      PageTally page = std::move(*mine++);
+      page.visitors = AddPageVisitors(merged, VisitorsOf(tally, page));
+      merged.pages.push_back(std::move(page));
     } else if (mine == tally.pages.end() || theirs->ref < mine->ref) {
-      pages.push_back(*theirs++);
+      PageTally page = *theirs++;
+      page.visitors = AddPageVisitors(merged, VisitorsOf(other, page));
+      merged.pages.push_back(std::move(page));
     } else {
       PageTally page = std::move(*mine++);
       page.visits += theirs->visits;
@@ -141,12 +153,16 @@ void MergeInto(DayTally& tally, const DayTally& other) {
       } else {
         for (size_t h = 0; h < 24; ++h) page.hours[h] += theirs->hours[h];
       }
-      JoinSorted(page.visitors, theirs->visitors);
-      pages.push_back(std::move(page));
+      const std::span<const VisitorId> own = VisitorsOf(tally, page);
+      joined.assign(own.begin(), own.end());
+      JoinSorted(joined, VisitorsOf(other, *theirs));
+      page.visitors = AddPageVisitors(merged, joined);
+      merged.pages.push_back(std::move(page));
       ++theirs;
     }
   }
-  tally.pages = std::move(pages);
+  tally.pages = std::move(merged.pages);
+  tally.page_visitors = std::move(merged.page_visitors);
 }
 
 namespace {
@@ -170,6 +186,7 @@ void FinishDay(TallyCounter& counter) {
   std::sort(counter.day_pages.begin(), counter.day_pages.end(),
             [&counter](uint32_t a, uint32_t b) { return counter.pages[a].first < counter.pages[b].first; });
   tally.pages.resize(counter.day_pages.size());
+  tally.page_visitors.clear();
   for (size_t i = 0; i < counter.day_pages.size(); ++i) {
     auto& [ref, page] = counter.pages[counter.day_pages[i]];
     PageTally& out = tally.pages[i];
@@ -177,7 +194,7 @@ void FinishDay(TallyCounter& counter) {
     out.ref.assign(ref);
     out.visits = VisitsOf(page.hours);
     out.hours.assign(page.hours.begin(), page.hours.end());
-    out.visitors.swap(page.visitors);  // each keeps room for the next day
+    out.visitors = AddPageVisitors(tally, page.visitors);
     page.hours = {};
     page.visitors.clear();
   }

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,13 +49,19 @@ struct VisitorIds {
 };
 VisitorId IdOf(VisitorIds& ids, uint64_t hash);
 
+// Where a page's visitors stand in its day's page_visitors.
+struct VisitorRange {
+  uint32_t begin = 0;
+  uint32_t size = 0;
+};
+
 struct PageTally {
   std::string ref;
   int64_t visits = 0;
   // The visits by hour: 24 counts, or none when the page's hours were not
   // asked for (an overview needs only the day's).
   std::vector<int64_t> hours;
-  std::vector<VisitorId> visitors;  // sorted, distinct
+  VisitorRange visitors;  // sorted, distinct
 };
 
 struct DayTally {
@@ -62,11 +69,23 @@ struct DayTally {
   std::array<int64_t, 24> hours{};
   std::vector<VisitorId> visitors;                     // sorted, distinct
   std::vector<PageTally> pages;                        // by reference, in byte order
+  // The visitors of every page, one page's after another's, so that a day
+  // of many pages takes one allocation for them rather than one a page.
+  std::vector<VisitorId> page_visitors;
   bool pages_counted = true;  // false for a day counted without its pages (none then)
 };
 
 // The page of a tally with this reference; none when it had no visit.
 const PageTally* FindPage(const DayTally& tally, std::string_view ref);
+
+// A page's visitors, in its day's room.
+inline std::span<const VisitorId> VisitorsOf(const DayTally& tally, const PageTally& page) {
+  return std::span<const VisitorId>(tally.page_visitors).subspan(page.visitors.begin, page.visitors.size);
+}
+
+// Adds a page's visitors (sorted, distinct) to a day's room; the range they
+// take there.
+VisitorRange AddPageVisitors(DayTally& tally, std::span<const VisitorId> visitors);
 
 int64_t VisitsOf(const std::array<int64_t, 24>& hours);
 

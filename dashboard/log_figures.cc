@@ -23,12 +23,12 @@ struct UnionCounter {
   uint32_t count = 0;
 };
 
-int64_t CountUnion(UnionCounter& counter, const std::vector<const std::vector<VisitorId>*>& lists) {
-  if (lists.size() == 1) return static_cast<int64_t>(lists[0]->size());
+int64_t CountUnion(UnionCounter& counter, const std::vector<std::span<const VisitorId>>& lists) {
+  if (lists.size() == 1) return static_cast<int64_t>(lists[0].size());
   const uint32_t stamp = ++counter.count;
   int64_t distinct = 0;
-  for (const auto* list : lists)
-    for (VisitorId id : *list)
+  for (std::span<const VisitorId> list : lists)
+    for (VisitorId id : list)
       if (counter.stamps[id] != stamp) {
         counter.stamps[id] = stamp;
         ++distinct;
@@ -44,11 +44,11 @@ std::vector<DayFigures> EmptyDays(DayRange range) {
 
 Totals TotalsOf(UnionCounter& counter, const std::vector<DayTally>& tallies, DayRange range) {
   Totals totals;
-  std::vector<const std::vector<VisitorId>*> visitors;
+  std::vector<std::span<const VisitorId>> visitors;
   for (const DayTally& tally : tallies) {
     if (!range.Holds(tally.day)) continue;
     totals.visits += VisitsOf(tally.hours);
-    visitors.push_back(&tally.visitors);
+    visitors.push_back(tally.visitors);
   }
   totals.visitors = visitors.empty() ? 0 : CountUnion(counter, visitors);
   return totals;
@@ -64,7 +64,7 @@ Overview OverviewFromTallies(const Tallies& counted, const Period& period,
   Overview overview;
   overview.period = period;
   overview.days = EmptyDays(range);
-  std::map<std::string_view, std::pair<int64_t, std::vector<const std::vector<VisitorId>*>>> pages;
+  std::map<std::string_view, std::pair<int64_t, std::vector<std::span<const VisitorId>>>> pages;
   for (const DayTally& tally : tallies) {
     if (!range.Holds(tally.day)) continue;
     DayFigures& day = overview.days[static_cast<size_t>(tally.day - range.first)];
@@ -75,7 +75,7 @@ Overview OverviewFromTallies(const Tallies& counted, const Period& period,
     for (const PageTally& page : tally.pages) {
       auto& sum = pages[page.ref];
       sum.first += page.visits;
-      sum.second.push_back(&page.visitors);
+      sum.second.push_back(VisitorsOf(tally, page));
     }
   }
   overview.totals = TotalsOf(counter, tallies, range);
@@ -98,7 +98,7 @@ PageStory PageStoryFromTallies(const Tallies& counted, const Period& period, con
   story.page.ref = ref;
   story.page.address = LookupPageAddress(page_refs, ref);
   story.days = EmptyDays(range);
-  std::vector<const std::vector<VisitorId>*> visitors;
+  std::vector<std::span<const VisitorId>> visitors;
   for (const DayTally& tally : tallies) {
     if (!range.Holds(tally.day)) continue;
     const PageTally* page = FindPage(tally, ref);
@@ -106,9 +106,9 @@ PageStory PageStoryFromTallies(const Tallies& counted, const Period& period, con
     DayFigures& day = story.days[static_cast<size_t>(tally.day - range.first)];
     day.visits = page->visits;
     for (size_t h = 0; h < page->hours.size(); ++h) story.hours[h] += page->hours[h];
-    day.visitors = static_cast<int64_t>(page->visitors.size());
+    day.visitors = static_cast<int64_t>(page->visitors.size);
     story.page.visits += day.visits;
-    visitors.push_back(&page->visitors);
+    visitors.push_back(VisitorsOf(tally, *page));
   }
   story.page.visitors = visitors.empty() ? 0 : CountUnion(counter, visitors);
   return story;
