@@ -131,13 +131,17 @@ size_t WholeLinesEnd(std::string_view text) {
 }  // namespace
 
 void ForEachLineBlock(LineStream& file, const std::function<void(std::string_view)>& on_block) {
-  if (::lseek(file.file.fd, 0, SEEK_SET) != 0) ReadFailure(file.path);
+  ForEachLineBlock(file, 0, file.size, on_block);
+}
+
+void ForEachLineBlock(const LineStream& file, long long begin, long long end,
+                      const std::function<void(std::string_view)>& on_block) {
   // Left uninitialised: zeroing it cost more than reading a small file. It
   // grows only for a line longer than itself.
   size_t capacity = 256 * 1024;
   std::unique_ptr<char[]> buffer(new char[capacity]);
   size_t held = 0;  // the start of a line carried over from the last read
-  off_t done = 0;
+  off_t done = begin;
   for (;;) {
     if (held == capacity) {
       std::unique_ptr<char[]> larger(new char[capacity * 2]);
@@ -145,9 +149,8 @@ void ForEachLineBlock(LineStream& file, const std::function<void(std::string_vie
       buffer = std::move(larger);
       capacity *= 2;
     }
-    const size_t want =
-        static_cast<size_t>(std::min<off_t>(static_cast<off_t>(capacity - held), file.size - done));
-    ssize_t n = want == 0 ? 0 : ::read(file.file.fd, buffer.get() + held, want);
+    const size_t want = static_cast<size_t>(std::min<off_t>(static_cast<off_t>(capacity - held), end - done));
+    ssize_t n = want == 0 ? 0 : ::pread(file.file.fd, buffer.get() + held, want, done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) ReadFailure(file.path);
     const std::string_view text(buffer.get(), held + static_cast<size_t>(n));

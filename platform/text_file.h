@@ -48,6 +48,12 @@ LineStream OpenLineStream(const std::string& path);
 // again. The view is valid during the call only.
 void ForEachLineBlock(LineStream& file, const std::function<void(std::string_view)>& on_block);
 
+// The same for the text from begin to end, both line starts (or end the
+// size taken at the open). Each block is read at its offset, so that two
+// threads may read one file at once.
+void ForEachLineBlock(const LineStream& file, long long begin, long long end,
+                      const std::function<void(std::string_view)>& on_block);
+
 // Calls on_line for each line, in file order, as ForEachLineBlock reads
 // them.
 void ForEachLine(LineStream& file, const std::function<void(std::string_view)>& on_line);
