@@ -4,6 +4,7 @@
 
 #include "platform/byte_search.h"
 #include "platform/file_range.h"
+#include "platform/log_split.h"
 
 namespace dashboard {
 
@@ -27,7 +28,8 @@ struct Filter {
 
 void ForEachLineFromDay(platform::LineStream& log, long long begin, Day from,
                         const std::function<void(std::string_view, long long)>& on_line,
-                        const std::function<void(long long)>& on_passed) {
+                        const std::function<void(long long)>& on_passed,
+                        const std::function<void()>& on_restart) {
   const Filter filter{KeyOfDay(from)};
   long long passed_end = -1;  // after the last line passed by since a call
   auto line_at = [&](std::string_view line, long long end) {
@@ -39,18 +41,21 @@ void ForEachLineFromDay(platform::LineStream& log, long long begin, Day from,
     passed_end = -1;
     on_line(line, end);
   };
-  if (begin == 0) {
-    // Whole blocks of lines; a line is passed by on its first eight bytes
-    // without being cut out, and the lines passed by before a line that is
-    // not end where it starts.
-    long long block_start = 0;
-    platform::ForEachLineBlock(log, [&](std::string_view block) {
+  auto skip = [key = filter.from_key](uint64_t first) {
+    return platform::OrderedEightBytes(reinterpret_cast<const char*>(&first)) < key;
+  };
+  // Whole blocks of lines from a line start; a line is passed by on its
+  // first eight bytes without being cut out, and the lines passed by before
+  // a line that is not end where it starts.
+  auto blocks_from = [&](long long first) {
+    long long block_start = first;
+    platform::ForEachLineBlock(log, first, log.size, [&](std::string_view block) {
       bool passed = false;  // lines passed by since the last handed on
       auto offset = [&](size_t at) { return block_start + static_cast<long long>(at); };
       platform::ForEachLineExcept(
           block,
-          [&](uint64_t first) {
-            const bool pass = platform::OrderedEightBytes(reinterpret_cast<const char*>(&first)) < filter.from_key;
+          [&](uint64_t first_eight) {
+            const bool pass = skip(first_eight);
             passed = passed || pass;
             return pass;
           },
@@ -66,6 +71,21 @@ void ForEachLineFromDay(platform::LineStream& log, long long begin, Day from,
       if (passed) passed_end = offset(block.size());
       block_start += static_cast<long long>(block.size());
     });
+  };
+  if (begin == 0) {
+    const long long split = on_restart ? platform::SplitBefore(log, filter.from_key) : 0;
+    bool whole = false;
+    if (split > 0) {
+      whole = platform::RunWhileHeadPasses(log, split, skip, [&] {
+        passed_end = split;  // the lines before it, all passed by
+        blocks_from(split);
+      });
+      if (!whole) {
+        on_restart();
+        passed_end = -1;
+      }
+    }
+    if (!whole) blocks_from(0);
   } else {
     platform::ForEachLineFrom(log, begin, [&](std::string_view line, long long end) {
       line_at(line, end);

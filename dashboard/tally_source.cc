@@ -73,10 +73,16 @@ Tallies CountLogTallies(const std::string& log_path, DayRange needed, Day pages_
   Tallies tallies;
   if (!platform::FileExists(log_path)) return tallies;
   TallyCounter counter;
-  counter.ids = &tallies.ids;
-  counter.needed = needed;
-  counter.pages_from = pages_from;
   LineDayCache days;
+  auto start_counting = [&] {
+    tallies.ids = VisitorIds{};
+    counter = TallyCounter{};
+    counter.ids = &tallies.ids;
+    counter.needed = needed;
+    counter.pages_from = pages_from;
+    days = LineDayCache{};
+  };
+  start_counting();
   platform::LineStream log = platform::OpenLineStream(log_path);
   ForEachLineFromDay(
       log, 0, needed.first,
@@ -85,7 +91,7 @@ Tallies CountLogTallies(const std::string& log_path, DayRange needed, Day pages_
         if (!day || !needed.Holds(*day)) return;
         if (std::optional<VisitLine> visit = ParseVisitLine(line, *day)) CountVisit(counter, *visit);
       },
-      [](long long) {});
+      [](long long) {}, start_counting);
   tallies.days = DecodeNeeded(FinishTallies(counter), tallies.ids, needed, pages_from, page_hours);
   return tallies;
 }
@@ -134,15 +140,22 @@ Tallies CollectTallies(const Sources& sources, DayRange needed, Day pages_from, 
   // belong to closed days and go into the next summary; from that line on
   // they are read live every time.
   TallyCounter closed, live;
-  closed.ids = live.ids = &tallies.ids;
-  closed.needed = live.needed = needed;
-  closed.keep_from = keep_from;
-  // (A late line of a day this request wants with pages is counted with
-  // them, whatever the summary holds from.)
-  closed.pages_from = std::min(with_pages, pages_from);
   long long cut = start;
   bool in_live_part = false;
   LineDayCache days;
+  auto start_counting = [&] {
+    closed = live = TallyCounter{};
+    closed.ids = live.ids = &tallies.ids;
+    closed.needed = live.needed = needed;
+    closed.keep_from = keep_from;
+    // (A late line of a day this request wants with pages is counted with
+    // them, whatever the summary holds from.)
+    closed.pages_from = std::min(with_pages, pages_from);
+    cut = start;
+    in_live_part = false;
+    days = LineDayCache{};
+  };
+  start_counting();
   // Lines before the first day that is needed, kept or live only move the
   // cut, when they come before the live part.
   const Day scan_from = std::min({needed.first, keep_from, today});
@@ -158,6 +171,12 @@ Tallies CollectTallies(const Sources& sources, DayRange needed, Day pages_from, 
       },
       [&](long long end) {
         if (!in_live_part) cut = end;
+      },
+      // Read again from the start (only a count from the start is read in
+      // two parts), with ids of its own.
+      [&] {
+        tallies.ids = VisitorIds{};
+        start_counting();
       });
   std::vector<DayCode> closed_days = FinishTallies(closed);
   tallies.days = JoinTallies(

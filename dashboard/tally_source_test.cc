@@ -201,5 +201,38 @@ TEST(TallySourceTest, RequestsTakingTurnsShareOneSummary) {
   for (int turn = 0; turn < 3; ++turn) EXPECT_EQ(figures(with, recent, earlier), before) << turn;
 }
 
+// A long log is read in two parts at once where its head holds only lines
+// passed by; a line of a wanted day at its head (out of order) makes it be
+// read again in order. The figures are the reference's either way.
+TEST(TallySourceTest, ALongLogReadInTwoPartsGivesTheSameFigures) {
+  const std::time_t now = platform::Now();
+  const Day today = Today(now);
+  const std::string old_line = IsoDate(today - 300).substr(0, 4) + IsoDate(today - 300).substr(5, 2) +
+                               IsoDate(today - 300).substr(8, 2) + "120000 home;10.0.0.1;\r\n";
+  std::string head;
+  while (head.size() < 17u * 1024 * 1024) head += old_line;
+  for (bool out_of_order : {false, true}) {
+    SCOPED_TRACE(out_of_order);
+    SummarySite site(9);
+    std::vector<std::string> recent = RandomLogLines(site.random, {today - 70, today}, 3000);
+    std::vector<std::string> counted = recent;
+    std::string text = head;
+    if (out_of_order) {
+      const std::string late = recent[recent.size() / 2];
+      text.insert(old_line.size() * 1000, late + "\n");
+      counted.push_back(late);
+    }
+    WriteFile(site.sources.log_path, text + JoinLines(site.random, recent));
+    Sources with = site.sources, without = site.sources;
+    with.now = without.now = now;
+    without.use_summary = false;
+    for (const Period& period : {DefaultPeriod(today), PeriodOf({today - 10, today - 3})}) {
+      const std::string reference = OverviewJson(ReferenceOverview(counted, period, kPageRefs));
+      EXPECT_EQ(OverviewJson(BuildOverview(with, period)), reference);
+      EXPECT_EQ(OverviewJson(BuildOverview(without, period)), reference);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace dashboard
