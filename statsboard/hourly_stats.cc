@@ -8,6 +8,7 @@
 
 #include "platform/clock.h"
 #include "platform/collation.h"
+#include "platform/log_split.h"
 #include "statsboard/distinct_visits.h"
 #include "statsboard/log_scan.h"
 #include "statsboard/viewer.h"
@@ -72,7 +73,7 @@ void CountVisits(platform::LineStream& log, const DayCollation& collation, Disti
   auto of_another_day = [yesterday, today, numbers = collation.numbers](uint64_t first_eight) {
     return !numbers && first_eight != yesterday && first_eight != today && EightDigits(first_eight);
   };
-  ForEachLogLineExcept(log, of_another_day, [&](std::string_view line) {
+  auto count = [&](std::string_view line) {
     const uint64_t day = line.size() >= 8 ? DayNumber(line) : 0;
     const bool of_yesterday = line.size() >= 8 && day == yesterday;
     const bool of_today = line.size() >= 8 && day == today;
@@ -85,7 +86,22 @@ void CountVisits(platform::LineStream& log, const DayCollation& collation, Disti
     if (!hour || *hour < 0 || *hour > kHours) return;
     if (of_yesterday) ++days.yesterday_counts[*hour];
     if (of_today) ++days.today_counts[*hour];
-  });
+  };
+  // A long log in time order: its lines from yesterday's first on are
+  // counted while a second thread checks that every line before is of
+  // another day; should one not be, all are counted again from the start.
+  const long long split =
+      collation.numbers ? 0 : platform::SplitBefore(log, platform::OrderedEightBytes(days.yesterday.data()));
+  if (split > 0) {
+    const DistinctVisits before = visits;
+    if (platform::RunWhileHeadPasses(log, split, of_another_day,
+                                     [&] { ForEachLogLineExcept(log, split, of_another_day, count); }))
+      return;
+    visits = before;
+    days.yesterday_counts = {};
+    days.today_counts = {};
+  }
+  ForEachLogLineExcept(log, 0, of_another_day, count);
 }
 
 // The visits per hour of the two days: on the bounded way, or, where that

@@ -251,5 +251,27 @@ TEST_F(HourlyStats, CountsAsAListOfEveryDistinctLineWould) {
   }
 }
 
+// A long log is counted in two parts at once where its head holds only
+// lines of other days; a line of today at its head makes it be counted
+// again in order. The table is the plain count's either way.
+TEST_F(HourlyStats, ALongLogCountedInTwoPartsCountsAsInOne) {
+  const std::string old_line = "20240101120000 home;10.0.0.1;\r\n";
+  std::string head;
+  while (head.size() < 17u * 1024 * 1024) head += old_line;
+  const std::vector<std::string> tail = {"20240229070000 home;10.0.0.1;", "20240229070000 HOME;10.0.0.1;",
+                                         "20240229233000 cafe;10.0.0.15;", "20240301140000 home;10.0.0.1;",
+                                         "20240301140000 home;10.0.0.1;", "20240301000000 i;"};
+  for (bool early : {false, true}) {
+    std::vector<std::string> counted = tail;
+    std::string text = head;
+    if (early) {
+      text.insert(old_line.size() * 1000, "20240301230000 early;1;\r\n");
+      counted.push_back("20240301230000 early;1;");
+    }
+    out.buffer.clear();
+    EXPECT_EQ(Show(text + LogText(tail)), Expected(NaiveCounts(counted))) << early;
+  }
+}
+
 }  // namespace
 }  // namespace statsboard

@@ -22,11 +22,12 @@ void ForEachLogLine(platform::LineStream& log, OnLine&& on_line) {
   });
 }
 
-// Calls on_line for each line of the log, in file order, except those
-// whose first eight bytes skip passes over (platform::ForEachLineExcept).
+// Calls on_line for each line of the log from begin (a line start), in
+// file order, except those whose first eight bytes skip passes over
+// (platform::ForEachLineExcept).
 template <class Skip, class OnLine>
-void ForEachLogLineExcept(platform::LineStream& log, Skip&& skip, OnLine&& on_line) {
-  platform::ForEachLineBlock(log, [&](std::string_view block) {
+void ForEachLogLineExcept(platform::LineStream& log, long long begin, Skip&& skip, OnLine&& on_line) {
+  platform::ForEachLineBlock(log, begin, log.size, [&](std::string_view block) {
     platform::ForEachLineExcept(block, skip, on_line);
   });
 }
