@@ -172,9 +172,30 @@ void SortUnique(std::vector<VisitorId>& ids) {
   ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
 }
 
-// Writes the day counted as bytes. The day's tally is filled in room kept
-// from the days before, so that a day costs no allocation once the pages
-// have been seen.
+// A copy of a day's tally with as much as the request wants of it, joined
+// to what a line of the day out of order made of it before.
+void KeepWanted(TallyCounter& counter, const DayTally& tally) {
+  DayTally kept;
+  kept.day = tally.day;
+  kept.hours = tally.hours;
+  kept.visitors = tally.visitors;
+  if (tally.day >= counter.wanted_pages_from) {
+    kept.pages_counted = tally.pages_counted;
+    kept.pages.reserve(tally.pages.size());
+    for (const PageTally& page : tally.pages)
+      kept.pages.push_back({page.ref, page.visits, counter.wanted_page_hours ? page.hours : std::vector<int64_t>(),
+                            page.visitors});
+    kept.page_visitors = tally.page_visitors;
+  }
+  auto [it, added] = counter.wanted_tallies.try_emplace(tally.day);
+  if (added) it->second = std::move(kept);
+  else MergeInto(it->second, kept);
+}
+
+// Closes the day counted: keeps it as a tally where the request wants it,
+// and writes it as bytes for a summary. The day's tally is filled in room
+// kept from the days before, so that a day costs no allocation once the
+// pages have been seen.
 void FinishDay(TallyCounter& counter) {
   if (!counter.counting) return;
   DayTally& tally = counter.day_tally;
@@ -198,18 +219,21 @@ void FinishDay(TallyCounter& counter) {
     page.hours = {};
     page.visitors.clear();
   }
-  counter.code.clear();
-  EncodeDayCode(tally, counter.code);
-  std::string code = counter.code;
-  auto [it, added] = counter.done.try_emplace(counter.day);
-  if (added) {
-    it->second = std::move(code);
-  } else {
-    // A line of a day written before: the two are joined.
-    std::vector<DayCode> joined;
-    if (JoinDayCodes({{counter.day, it->second}}, {{counter.day, std::move(code)}}, counter.ids->hashes.size(),
-                     &joined))
-      it->second = std::move(joined.front().bytes);
+  if (counter.wanted.Holds(counter.day)) KeepWanted(counter, tally);
+  if (counter.write_codes) {
+    counter.code.clear();
+    EncodeDayCode(tally, counter.code);
+    std::string code = counter.code;
+    auto [it, added] = counter.done.try_emplace(counter.day);
+    if (added) {
+      it->second = std::move(code);
+    } else {
+      // A line of a day written before: the two are joined.
+      std::vector<DayCode> joined;
+      if (JoinDayCodes({{counter.day, it->second}}, {{counter.day, std::move(code)}}, counter.ids->hashes.size(),
+                       &joined))
+        it->second = std::move(joined.front().bytes);
+    }
   }
   counter.counting = false;
   counter.hours = {};
@@ -272,12 +296,14 @@ void CountVisit(TallyCounter& counter, const VisitLine& visit) {
   count.visitors.push_back(visitor);
 }
 
-std::vector<DayCode> FinishTallies(TallyCounter& counter) {
+CountedDays FinishTallies(TallyCounter& counter) {
   FinishDay(counter);
-  std::vector<DayCode> codes;
-  for (auto& [day, bytes] : counter.done) codes.push_back({day, std::move(bytes)});
+  CountedDays days;
+  for (auto& [day, bytes] : counter.done) days.codes.push_back({day, std::move(bytes)});
+  for (auto& [day, tally] : counter.wanted_tallies) days.wanted.push_back(std::move(tally));
   counter.done.clear();
-  return codes;
+  counter.wanted_tallies.clear();
+  return days;
 }
 
 std::vector<DayTally> JoinTallies(std::vector<DayTally> a, std::vector<DayTally> b) {

@@ -140,11 +140,24 @@ struct TallyCounter {
   std::vector<uint64_t> bits;  // for SortDistinct
   DayTally day_tally;          // the day being written, its room kept from day to day
   std::string code;            // the same for its bytes
+  bool write_codes = true;     // whether days are written as bytes (for a summary)
   std::map<Day, std::string> done;
+  // The days a request wants as tallies, kept as they end: their pages
+  // from wanted_pages_from on, and the pages' hours with wanted_page_hours.
+  DayRange wanted{1, 0};
+  Day wanted_pages_from = kEveryDay;
+  bool wanted_page_hours = false;
+  std::map<Day, DayTally> wanted_tallies;
 };
 void CountVisit(TallyCounter& counter, const VisitLine& visit);
-// The days counted, oldest first; the counter is empty after.
-std::vector<DayCode> FinishTallies(TallyCounter& counter);
+
+// The days counted, oldest first: as bytes (none unless write_codes), and
+// the wanted ones as tallies. The counter is empty after.
+struct CountedDays {
+  std::vector<DayCode> codes;
+  std::vector<DayTally> wanted;
+};
+CountedDays FinishTallies(TallyCounter& counter);
 
 // The day tallies of a request and the ids their visitors are known by.
 struct Tallies {

@@ -46,17 +46,12 @@ bool DecodeDays(const SummaryIndex& index, Day from, Day to, Day pages_from, boo
   return true;
 }
 
-// The counted days that are needed, decoded as much as the request asks.
-std::vector<DayTally> DecodeNeeded(const std::vector<DayCode>& codes, const VisitorIds& ids, DayRange needed,
-                                   Day pages_from, bool page_hours) {
-  std::vector<DayTally> days;
-  for (const DayCode& code : codes) {
-    if (!needed.Holds(code.day)) continue;
-    DayTally tally;
-    if (DecodeDayCode(code.day, code.bytes, ids.hashes.size(), DetailOf(code.day, pages_from, page_hours), &tally))
-      days.push_back(std::move(tally));
-  }
-  return days;
+// The days of needed as the request wants them: their pages from
+// pages_from on, with hours when page_hours.
+void Want(TallyCounter& counter, DayRange needed, Day pages_from, bool page_hours) {
+  counter.wanted = needed;
+  counter.wanted_pages_from = pages_from;
+  counter.wanted_page_hours = page_hours;
 }
 
 // Writes the days from first_day on.
@@ -80,6 +75,8 @@ Tallies CountLogTallies(const std::string& log_path, DayRange needed, Day pages_
     counter.ids = &tallies.ids;
     counter.needed = needed;
     counter.pages_from = pages_from;
+    counter.write_codes = false;
+    Want(counter, needed, pages_from, page_hours);
     days = LineDayCache{};
   };
   start_counting();
@@ -92,7 +89,7 @@ Tallies CountLogTallies(const std::string& log_path, DayRange needed, Day pages_
         if (std::optional<VisitLine> visit = ParseVisitLine(line, *day)) CountVisit(counter, *visit);
       },
       [](long long) {}, start_counting);
-  tallies.days = DecodeNeeded(FinishTallies(counter), tallies.ids, needed, pages_from, page_hours);
+  tallies.days = FinishTallies(counter).wanted;
   return tallies;
 }
 
@@ -147,6 +144,9 @@ Tallies CollectTallies(const Sources& sources, DayRange needed, Day pages_from, 
     closed = live = TallyCounter{};
     closed.ids = live.ids = &tallies.ids;
     closed.needed = live.needed = needed;
+    Want(closed, needed, pages_from, page_hours);
+    Want(live, needed, pages_from, page_hours);
+    live.write_codes = false;
     closed.keep_from = keep_from;
     // (A late line of a day this request wants with pages is counted with
     // them, whatever the summary holds from.)
@@ -178,10 +178,9 @@ Tallies CollectTallies(const Sources& sources, DayRange needed, Day pages_from, 
         tallies.ids = VisitorIds{};
         start_counting();
       });
-  std::vector<DayCode> closed_days = FinishTallies(closed);
-  tallies.days = JoinTallies(
-      JoinTallies(std::move(summary_days), DecodeNeeded(closed_days, tallies.ids, needed, pages_from, page_hours)),
-      DecodeNeeded(FinishTallies(live), tallies.ids, needed, pages_from, page_hours));
+  CountedDays closed_days = FinishTallies(closed);
+  tallies.days = JoinTallies(JoinTallies(std::move(summary_days), std::move(closed_days.wanted)),
+                             FinishTallies(live).wanted);
 
   if ((cut > start || !valid) && platform::DirectoryWritable(platform::DirectoryOf(sources.log_path))) {
     // The summary's records are codes in this request's ids already.
@@ -189,7 +188,7 @@ Tallies CollectTallies(const Sources& sources, DayRange needed, Day pages_from, 
     if (used)
       for (const DayRecord& record : index.days)
         if (record.day >= keep_from) kept.push_back({record.day, std::string(record.bytes)});
-    if (JoinDayCodes(std::move(kept), std::move(closed_days), tallies.ids.hashes.size(), &joined))
+    if (JoinDayCodes(std::move(kept), std::move(closed_days.codes), tallies.ids.hashes.size(), &joined))
       WriteSummary(summary_path, log, cut, keep_from, with_pages, joined, tallies.ids);
   }
   return tallies;
