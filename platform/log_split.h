@@ -14,6 +14,7 @@
 #include <functional>
 #include <future>
 #include <string_view>
+#include <system_error>
 
 #include "platform/byte_search.h"
 #include "platform/text_file.h"
@@ -47,11 +48,16 @@ bool EveryLinePasses(const LineStream& file, long long end, Skip&& skip) {
 }
 
 // Runs rest here while a second thread checks that every line before split
-// passes skip (EveryLinePasses); whether they all did.
+// passes skip (EveryLinePasses); whether they all did. False, with rest not
+// run, where no thread can be started (a server's limit on processes).
 template <class Skip>
 bool RunWhileHeadPasses(const LineStream& file, long long split, Skip skip, const std::function<void()>& rest) {
-  std::future<bool> head =
-      std::async(std::launch::async, [&file, split, skip] { return EveryLinePasses(file, split, skip); });
+  std::future<bool> head;
+  try {
+    head = std::async(std::launch::async, [&file, split, skip] { return EveryLinePasses(file, split, skip); });
+  } catch (const std::system_error&) {
+    return false;
+  }
   rest();
   return head.get();
 }
