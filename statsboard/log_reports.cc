@@ -211,11 +211,26 @@ VisitCounts CountDayVisits(platform::LineStream& log, std::string_view selected_
   const DaySelection day(selected_day);
   VisitCounts day_visits;
   int64_t other_days = 0;
-  ForEachLogLine(log, [&](std::string_view line) {
+  auto count = [&](std::string_view line) {
     std::string_view entry = day.Entry(line);
     if (entry.empty()) ++other_days;
     else AddDayEntry(day_visits, entry);
-  });
+  };
+  if (selected_day.size() == 8) {
+    // A line whose first eight bytes are not the day's is of another day
+    // (a shorter one too: its line end is among them); it is counted so
+    // without being cut out.
+    uint64_t day_bytes;
+    std::memcpy(&day_bytes, selected_day.data(), 8);
+    auto of_another_day = [&other_days, day_bytes](uint64_t first_eight) {
+      const bool other = first_eight != day_bytes;
+      other_days += other;
+      return other;
+    };
+    ForEachLogLineExcept(log, 0, of_another_day, count);
+  } else {
+    ForEachLogLine(log, count);
+  }
   if (other_days > 0) day_visits[""] += other_days;
   return day_visits;
 }

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <ostream>
+#include <random>
 #include <regex>
 #include <string>
 #include <utility>
@@ -251,6 +252,37 @@ TEST_F(LogReports, DayCountsEqualAScanOfTheDayEntriesRowByRow) {
     auto rows = CountRows(Page());
     ASSERT_EQ(rows.size(), 7u) << Page();
     for (const auto& [page_ref, count] : rows)
+      EXPECT_EQ(count, ScanDayEntries(day_log_lines, page_ref)) << page_ref;
+  }
+}
+
+// The same on a long random log with every kind of line end, short and
+// empty lines, and lines that start like the day: the lines of other days
+// are counted without being cut out, block by block.
+TEST_F(LogReports, DayCountsHoldOnAnyLineEndsAndBlocks) {
+  std::mt19937 random(301);
+  const std::vector<std::string> kinds = {
+      "20240301120000 home;10.0.0.1;", "20240301130000 news;10.0.0.2", "20240301 x;", "20240301", "2024030",
+      "", "2", "20240229120000 home;10.0.0.1;", "20240302120000 home;", "2024030112 Home;", "x;y;z;"};
+  LineList log;
+  for (int i = 0; i < 40000; ++i) log.push_back(kinds[random() % kinds.size()]);
+  std::string text;
+  for (size_t i = 0; i < log.size(); ++i) {
+    // A lone CR only before a line that is not empty: before an empty one
+    // it would make a CR LF with the LF that ends that one.
+    const int end = static_cast<int>(random() % 3);
+    text += log[i] + (end == 0 ? "\n" : end == 1 || i + 1 == log.size() || log[i + 1].empty() ? "\r\n" : "\r");
+  }
+  Put("counter.log", text);
+  Put("counter.txt", "home=1\r\nHome=2\r\nnews=3\r\n=4\r\n");
+  for (const char* day : {"20240301", "2024030", "20240229"}) {
+    SCOPED_TRACE(day);
+    out.buffer.clear();
+    ShowDayStats(out, config, page_refs, DecodeRequest(std::string("day=") + day));
+    LineList day_log_lines;
+    const DaySelection selection{std::string(day)};
+    for (const std::string& line : log) day_log_lines.emplace_back(selection.Entry(line));
+    for (const auto& [page_ref, count] : CountRows(Page()))
       EXPECT_EQ(count, ScanDayEntries(day_log_lines, page_ref)) << page_ref;
   }
 }
