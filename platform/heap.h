@@ -1,0 +1,16 @@
+// The heap of a short-lived program that touches a few MiB of it.
+#pragma once
+
+namespace platform {
+
+// Has the heap grow once by a reserve of 32 MiB, kept whole (large blocks
+// come from it too, and freed room is not given back), and asks the kernel
+// to map that reserve in 2 MiB pages where it can. A fault then maps 2 MiB
+// instead of 4 KiB: a run that touches 8 MiB of heap takes a few faults
+// instead of two thousand, and each fault costs microseconds. The pages
+// count in full towards resident memory once touched. Call it first thing
+// in main; where the heap is not the C library's own (a sanitizer build)
+// or the kernel declines, the heap stays as it was.
+void UseLargeHeapPages();
+
+}  // namespace platform
