@@ -63,7 +63,7 @@ std::string PageLink(const LineList& page_refs, std::string_view page_ref) {
 // The page cell's link for page_ref, from the cache or made (into made).
 std::string_view PageLinkOf(const LineList& page_refs, LogRows& rows, std::string_view page_ref,
                             std::string& made) {
-  if (const std::string* link = rows.page_links.Find(page_ref)) return *link;
+  if (const auto link = rows.page_links.Find(page_ref)) return *link;
   made = PageLink(page_refs, page_ref);
   rows.page_links.Keep(page_ref, made);
   return made;

@@ -1,6 +1,7 @@
 #include "statsboard/page_link_cache.h"
 
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 
 namespace statsboard {
@@ -16,9 +17,9 @@ TEST(PageLinkCache, FindsOnlyWhatItKeptForThatReferenceUpToHalfItsSlots) {
   size_t kept = 0;
   for (size_t i = 0; i < 2 * PageLinkCache::kSlots; ++i) {
     const std::string page_ref = "page" + std::to_string(i);
-    ASSERT_EQ(cache.Find(page_ref), nullptr) << page_ref;
+    ASSERT_FALSE(cache.Find(page_ref)) << page_ref;
     cache.Keep(page_ref, LinkOf(page_ref));
-    if (const std::string* link = cache.Find(page_ref)) {
+    if (const auto link = cache.Find(page_ref)) {
       EXPECT_EQ(*link, LinkOf(page_ref));
       ++kept;
     }
@@ -26,7 +27,9 @@ TEST(PageLinkCache, FindsOnlyWhatItKeptForThatReferenceUpToHalfItsSlots) {
   EXPECT_EQ(kept, half);
   for (size_t i = 0; i < 2 * PageLinkCache::kSlots; ++i) {
     const std::string page_ref = "page" + std::to_string(i);
-    if (const std::string* link = cache.Find(page_ref)) EXPECT_EQ(*link, LinkOf(page_ref));
+    if (const auto link = cache.Find(page_ref)) {
+      EXPECT_EQ(*link, LinkOf(page_ref));
+    }
   }
 }
 
@@ -34,20 +37,48 @@ TEST(PageLinkCache, KeepsTheFirstLinkAndNoLongOne) {
   PageLinkCache cache;
   cache.Keep("home", "<a href=/index.htm>/index.htm</a>");
   cache.Keep("home", "another");
-  ASSERT_NE(cache.Find("home"), nullptr);
+  ASSERT_TRUE(cache.Find("home"));
   EXPECT_EQ(*cache.Find("home"), "<a href=/index.htm>/index.htm</a>");
-  EXPECT_EQ(cache.Find("Home"), nullptr);
-  EXPECT_EQ(cache.Find("hom"), nullptr);
+  EXPECT_FALSE(cache.Find("Home"));
+  EXPECT_FALSE(cache.Find("hom"));
 
   cache.Keep("", "");  // a reference without a page: an empty cell
-  ASSERT_NE(cache.Find(""), nullptr);
+  ASSERT_TRUE(cache.Find(""));
   EXPECT_EQ(*cache.Find(""), "");
 
   const std::string longest(PageLinkCache::kLongest - 4, 'x');
   cache.Keep("long", longest);
-  ASSERT_NE(cache.Find("long"), nullptr);
+  ASSERT_TRUE(cache.Find("long"));
   cache.Keep("longer", longest);
-  EXPECT_EQ(cache.Find("longer"), nullptr);
+  EXPECT_FALSE(cache.Find("longer"));
+}
+
+// References of every size up to 40 bytes that differ from each other in
+// one byte only, at its start, middle or end: short ones are compared by
+// their bytes read in overlapping loads, long ones by hash and bytes.
+TEST(PageLinkCache, TellsApartReferencesThatDifferInOneByteAtAnySize) {
+  PageLinkCache cache;
+  std::set<std::string> refs;
+  for (size_t size = 0; size <= 40; ++size) {
+    const std::string base(size, 'p');
+    refs.insert(base);
+    for (size_t at : {size_t{0}, size / 2, size - 1})
+      if (at < size) {
+        std::string changed = base;
+        changed[at] = 'q';
+        refs.insert(changed);
+      }
+  }
+  for (const std::string& ref : refs) cache.Keep(ref, LinkOf(ref));
+  size_t found = 0;
+  for (const std::string& ref : refs)
+    if (const auto link = cache.Find(ref)) {
+      EXPECT_EQ(*link, LinkOf(ref)) << ref;
+      ++found;
+    }
+  EXPECT_EQ(found, refs.size());
+  EXPECT_FALSE(cache.Find(std::string(41, 'p')));
+  EXPECT_FALSE(cache.Find(std::string(12, 'p') + "r"));
 }
 
 }  // namespace
