@@ -1,5 +1,8 @@
 #include "cgitools/escape.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace cgitools {
 
 namespace {
@@ -60,9 +63,34 @@ struct PlainBytes {
 };
 constexpr PlainBytes kPlainBytes;
 
+// Whether the eight bytes of word are all among '.', '/', the digits and
+// ':', the bytes of an address, which no escape changes.
+bool AllAddressBytes(uint64_t word) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHigh = 0x80 * kOnes;
+  // With every byte below 0x80 (no carry between bytes), adding 0x52 sets
+  // a byte's high bit when it is '.' (0x2E) or above, adding 0x45 when it
+  // is above ':' (0x3A).
+  const uint64_t at_least_dot = word + 0x52 * kOnes;
+  const uint64_t above_colon = word + 0x45 * kOnes;
+  return ((word | above_colon | ~at_least_dot) & kHigh) == 0;
+}
+
 }  // namespace
 
 bool PassesEveryEscape(std::string_view text) {
+  // A visitor's address, on every row of a log table: eight bytes at a
+  // time, the last eight overlapping the ones before.
+  if (text.size() >= 8) {
+    auto word_at = [&text](size_t at) {
+      uint64_t word;
+      std::memcpy(&word, text.data() + at, sizeof word);
+      return word;
+    };
+    bool address = true;
+    for (size_t at = 0; address && at + 8 < text.size(); at += 8) address = AllAddressBytes(word_at(at));
+    if (address && AllAddressBytes(word_at(text.size() - 8))) return true;
+  }
   for (char c : text)
     if (!kPlainBytes.plain[static_cast<unsigned char>(c)]) return false;
   return true;

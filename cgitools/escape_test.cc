@@ -29,6 +29,18 @@ TEST(Escape, PassesEveryEscapeExactlyWhereNoEscapeChangesTheByte) {
   }
   EXPECT_TRUE(PassesEveryEscape("10.0.0.7"));
   EXPECT_FALSE(PassesEveryEscape("10.0.0.7 x"));
+  // Every byte at every place of addresses of 8 to 24 bytes, which are
+  // read a word at a time.
+  const std::string address = "2001:db8::10.200.255.19/";
+  for (size_t size = 8; size <= address.size(); ++size)
+    for (size_t at = 0; at < size; ++at)
+      for (int b = 0; b < 256; ++b) {
+        std::string text = address.substr(address.size() - size);
+        text[at] = static_cast<char>(b);
+        const bool unchanged =
+            HtmlEscape(text) == text && HrefEscape(text) == text && QueryEncode(text, false) == text;
+        ASSERT_EQ(PassesEveryEscape(text), unchanged) << text << " byte " << b << " at " << at;
+      }
 }
 
 TEST(Escape, EachContextKeepsTextInsideIt) {

@@ -7,8 +7,6 @@ namespace platform {
 
 namespace {
 
-constexpr size_t kFlushAt = 64 * 1024;
-
 // Writes all of text to fd; stops early only when the reader went away,
 // since nothing more can be delivered then. Returns the bytes written.
 size_t WriteAll(int fd, std::string_view text) {
@@ -38,10 +36,6 @@ void WriteLine(Output& out, std::string_view text) {
   Write(out, text);
   out.buffer.append("\r\n");
   FlushIfFull(out);
-}
-
-void FlushIfFull(Output& out) {
-  if (out.fd >= 0 && out.buffer.size() >= kFlushAt) Flush(out);
 }
 
 void Flush(Output& out) {

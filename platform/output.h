@@ -20,11 +20,16 @@ struct Output {
 void Write(Output& out, std::string_view text);
 // Appends text followed by CR LF.
 void WriteLine(Output& out, std::string_view text);
-// For a caller that appends to `buffer` itself: hands it to the
-// descriptor once it holds a large piece, as Write does.
-void FlushIfFull(Output& out);
 // Hands everything buffered to the descriptor. A capture sink keeps it.
 void Flush(Output& out);
+// The size at which the buffer is handed to the descriptor.
+inline constexpr size_t kFlushAt = 64 * 1024;
+// For a caller that appends to `buffer` itself: hands it to the
+// descriptor once it holds a large piece, as Write does. (Inline: a log
+// table calls it for every row.)
+inline void FlushIfFull(Output& out) {
+  if (out.fd >= 0 && out.buffer.size() >= kFlushAt) Flush(out);
+}
 // Whether anything has been written to out yet, buffered or handed over.
 bool AnythingWritten(const Output& out);
 // Writes text to standard error at once, unbuffered.
