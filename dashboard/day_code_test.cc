@@ -51,7 +51,9 @@ void ExpectSame(const DayTally& a, const DayTally& b, bool hours) {
     const std::span<const VisitorId> visitors_a = VisitorsOf(a, a.pages[i]), visitors_b = VisitorsOf(b, b.pages[i]);
     EXPECT_EQ(std::vector<VisitorId>(visitors_a.begin(), visitors_a.end()),
               std::vector<VisitorId>(visitors_b.begin(), visitors_b.end()));
-    if (hours) EXPECT_EQ(a.pages[i].hours, b.pages[i].hours);
+    if (hours) {
+      EXPECT_EQ(a.pages[i].hours, b.pages[i].hours);
+    }
   }
 }
 
@@ -72,8 +74,9 @@ TEST(DayCodeTest, WhatIsWrittenIsReadBackAtEachDetail) {
     EXPECT_EQ(back.visitors, tally.visitors);
     EXPECT_TRUE(back.pages.empty());
     // A number at the bound is refused.
-    if (!tally.visitors.empty())
+    if (!tally.visitors.empty()) {
       EXPECT_FALSE(DecodeDayCode(tally.day, code, tally.visitors.back(), DayDetail::kVisitors, &back));
+    }
   }
 }
 
