@@ -50,12 +50,16 @@ bool PagePresent(uintptr_t address) {
   return got == sizeof entry && ((entry >> 63) & 1);
 }
 
-TEST(Heap, BlocksComeFromUntouchedLargePagesOfTheHeap) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the sanitizer's heap is not the C library's";
-#endif
-  if (access("/sys/kernel/mm/transparent_hugepage/enabled", F_OK) != 0)
-    GTEST_SKIP() << "this kernel has no large pages for a heap";
+// The kernel's large page, in bytes; 0 without them.
+uint64_t LargePageSize() {
+  std::ifstream size("/sys/kernel/mm/transparent_hugepage/hpage_pmd_size");
+  uint64_t bytes = 0;
+  size >> bytes;
+  return bytes;
+}
+
+// What the test below sees in a process of its own, whose heap is fresh.
+void CheckHeapAndExit() {
   UseLargeHeapPages();
   // The next block: a large page can map its first 2 MiB only if no small
   // page there was touched before. (At 3 MiB, the heap's header after it
@@ -66,22 +70,36 @@ TEST(Heap, BlocksComeFromUntouchedLargePagesOfTheHeap) {
   const uintptr_t first = at & ~(large_page - 1);
   int present = 0;
   for (uintptr_t page = first; page < first + large_page; page += 4096) present += PagePresent(page);
-  EXPECT_EQ(present, 0);
   // (Once written, its page is there: the reading above can tell.)
   *static_cast<volatile char*>(next) = 1;
-  EXPECT_TRUE(PagePresent(at));
-  EXPECT_EQ(MappingOf(next).name, "[heap]");
-  EXPECT_NE(MappingOf(next).flags.find(" hg "), std::string::npos) << MappingOf(next).flags;
-  std::free(next);
+  const bool seen = PagePresent(at);
+  const Mapping mapping = MappingOf(next);
+  std::fprintf(stderr, "touched before %d, seen %d, %s%s\n", present, seen, mapping.name.c_str(),
+               mapping.flags.find(" hg ") != std::string::npos ? " advised" : "");
   // 4 MiB and 24 MiB: far above the size that the C library maps on its
   // own, within the reserve.
   for (size_t size : {size_t{4} << 20, size_t{24} << 20}) {
     std::vector<char> block(size, 'x');
-    const Mapping mapping = MappingOf(block.data());
-    EXPECT_EQ(mapping.name, "[heap]") << size;
-    EXPECT_NE(mapping.flags.find(" hg "), std::string::npos) << size << ": " << mapping.flags;
-    EXPECT_EQ(block.back(), 'x');
+    const Mapping big = MappingOf(block.data());
+    std::fprintf(stderr, "%zu MiB: %s%s\n", size >> 20, big.name.c_str(),
+                 big.flags.find(" hg ") != std::string::npos ? " advised" : "");
   }
+  std::fflush(stderr);
+  std::_Exit(0);
+}
+
+TEST(Heap, BlocksComeFromUntouchedLargePagesOfTheHeap) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's heap is not the C library's";
+#endif
+  if (LargePageSize() != 2u << 20) GTEST_SKIP() << "this kernel has no large pages of 2 MiB";
+  // A process of its own (started afresh, not forked): the heap must be
+  // fresh, and this one's is not.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(CheckHeapAndExit(), ::testing::ExitedWithCode(0),
+              "touched before 0, seen 1, \\[heap\\] advised\n"
+              "4 MiB: \\[heap\\] advised\n"
+              "24 MiB: \\[heap\\] advised\n");
 }
 
 }  // namespace
