@@ -93,13 +93,15 @@ void PageLinkCache::Grow() {
   const size_t mask = slots.size() - 1;
   for (const Slot& slot : slots_) {
     if (!slot.used) continue;
-    // A cell that finds no slot within kSteps is no longer found; it is
-    // made again when asked for.
-    for (size_t step = 0, i = Hash({slot.first, slot.second, slot.size}) & mask; step < kSteps; ++step, i = (i + 1) & mask) {
-      if (slots[i].used) continue;
+    size_t i = Hash({slot.first, slot.second, slot.size}) & mask;
+    size_t step = 0;
+    for (; step < kSteps && slots[i].used; ++step) i = (i + 1) & mask;
+    // A cell that finds no slot within kSteps is no longer found (its text
+    // stays, within the bound); it is made again when asked for.
+    if (step < kSteps)
       slots[i] = slot;
-      break;
-    }
+    else
+      --cells_;
   }
   slots_ = std::move(slots);
 }
