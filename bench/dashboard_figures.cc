@@ -1,9 +1,8 @@
 // Writes the dashboard's overview of the last 30 days as JSON, for the
 // site in DIR: the data layer's whole cost in one run, without the pages.
 //
-//   dashboard_figures DIR [--no-summary]
+//   dashboard_figures DIR
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "dashboard/export_json.h"
@@ -12,12 +11,11 @@
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: dashboard_figures DIR [--no-summary]\n");
+    std::fprintf(stderr, "usage: dashboard_figures DIR\n");
     return 2;
   }
   const std::time_t now = platform::Now();
-  dashboard::Sources sources = dashboard::ReadSources(std::string(argv[1]) + "/", now);
-  sources.use_summary = !(argc > 2 && std::strcmp(argv[2], "--no-summary") == 0);
+  const dashboard::Sources sources = dashboard::ReadSources(std::string(argv[1]) + "/", now);
   dashboard::Overview overview =
       dashboard::BuildOverview(sources, dashboard::DefaultPeriod(dashboard::Today(now)));
   std::string json = dashboard::OverviewJson(overview);

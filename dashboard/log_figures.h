@@ -1,13 +1,11 @@
 // The dashboard's figures, counted from the visit log.
 //
-// The overview and a page's story of up to kExactVisitorDays days are
-// summed from day tallies (day_tally.h) of the period and of the period
-// before it; the tallies come from the summary of closed days where one can
-// be trusted, and otherwise from one pass over the log, with the same
-// result. A longer period is counted by long_period.h, its visitors
-// estimated. The visit list is always read
-// from the log. A log that does not exist gives figures of nothing; one that
-// exists but cannot be read is an unhandled failure, as in the viewer.
+// The overview and a page's story are counted (tally.h) from the lines of
+// the days they need, the period's and the period's before it, in one pass
+// that passes by the lines of earlier days (log_scan.h): the cost grows
+// with the period, not with the log. The visit list is read the same way.
+// A log that does not exist gives figures of nothing; one that exists but
+// cannot be read is an unhandled failure, as in the viewer.
 #pragma once
 
 #include <optional>
@@ -15,7 +13,6 @@
 #include <vector>
 
 #include "dashboard/calendar.h"
-#include "dashboard/day_tally.h"
 #include "dashboard/figures.h"
 #include "dashboard/period.h"
 #include "dashboard/sources.h"
@@ -29,12 +26,5 @@ VisitList ListVisits(const Sources& sources, const VisitFilter& filter);
 
 // The day of the log's first visit line, the start of "everything".
 std::optional<Day> FirstLogDay(const Sources& sources);
-
-// The figures of a period summed from its days' tallies (tallies of other
-// days are ignored); the page addresses come from page_refs.
-Overview OverviewFromTallies(const Tallies& tallies, const Period& period,
-                             const std::vector<std::string>& page_refs);
-PageStory PageStoryFromTallies(const Tallies& tallies, const Period& period, const std::string& ref,
-                               const std::vector<std::string>& page_refs);
 
 }  // namespace dashboard

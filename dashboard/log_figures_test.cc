@@ -22,7 +22,6 @@ struct LogSite {
     sources.page_path = dir.path + "/PageRefs.txt";
     sources.stat_path = dir.path + "/counter.txt";
     sources.now = platform::Now();
-    sources.use_summary = false;
     std::string refs;
     for (const std::string& line : kPageRefs) refs += line + "\r\n";
     WriteFile(sources.page_path, refs);
@@ -50,6 +49,11 @@ TEST(LogFiguresTest, RandomLogsGiveThePlainCount) {
     std::mt19937 random(seed);
     LogSite site;
     std::vector<std::string> lines = RandomLogLines(random, {today - 70, today}, 600);
+    // Some lines out of time order, which make days be counted again.
+    if (seed % 2 == 0) {
+      std::vector<std::string> late = RandomLogLines(random, {today - 50, today - 20}, 40);
+      lines.insert(lines.begin() + 400, late.begin(), late.end());
+    }
     WriteFile(site.sources.log_path, JoinLines(random, lines));
     for (const Period& period : {DefaultPeriod(today), PeriodOf({today, today}), PeriodOf({today - 40, today - 34}),
                                  PeriodOf({today - 80, today + 3})})

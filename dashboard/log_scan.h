@@ -18,20 +18,9 @@
 
 namespace dashboard {
 
-// Calls on_line(line, end) for each line from offset begin (a line's
-// start) that is not passed by, with the offset just after the line's
-// end, and on_passed(end) before such a line and at the end of the file
-// when lines were passed by since the last call, with the offset just
-// after the last of them.
-//
-// Given on_restart, a long log read from its start may be read in two
-// parts at once (platform/log_split.h): the lines from the first of a
-// wanted day on are handed out while a second thread checks that every
-// line before it is passed by. Should one not be, on_restart is called
-// and every line is handed out again, in order from the start.
-void ForEachLineFromDay(platform::LineStream& log, long long begin, Day from,
-                        const std::function<void(std::string_view line, long long end)>& on_line,
-                        const std::function<void(long long end)>& on_passed,
-                        const std::function<void()>& on_restart = {});
+// Calls on_line(line, start) for each line of the log that is not passed
+// by, in file order, with the offset where the line starts.
+void ForEachLineFromDay(platform::LineStream& log, Day from,
+                        const std::function<void(std::string_view line, long long start)>& on_line);
 
 }  // namespace dashboard

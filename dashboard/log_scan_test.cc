@@ -9,14 +9,13 @@
 namespace dashboard {
 namespace {
 
-// What the scan hands on, as "line@end" and "passed@end".
-std::vector<std::string> Events(const std::string& path, long long begin, Day from) {
+// What the scan hands on, as "line@start".
+std::vector<std::string> Events(const std::string& path, Day from) {
   std::vector<std::string> events;
   platform::LineStream log = platform::OpenLineStream(path);
-  ForEachLineFromDay(
-      log, begin, from,
-      [&](std::string_view line, long long end) { events.push_back(std::string(line) + "@" + std::to_string(end)); },
-      [&](long long end) { events.push_back("passed@" + std::to_string(end)); });
+  ForEachLineFromDay(log, from, [&](std::string_view line, long long start) {
+    events.push_back(std::string(line) + "@" + std::to_string(start));
+  });
   return events;
 }
 
@@ -27,25 +26,20 @@ TEST(LogScanTest, PassesByOnlyLinesBeforeTheDay) {
   TempDir dir;
   const std::string path = dir.path + "/counter.log";
   const std::string text =
-      "20261210120000 late;a;\n"    // ends at 23
-      "20261101120000 old;a;\r\n"   // 46
-      "short\r"                     // 52
-      "20261102120000 old;b;\n"     // 74
-      "2026121\n"                   // 82: seven digits, no key
-      "20261209235959 ok;c;\r\n"    // 104
-      "x0261101 no day;\n"          // 121
-      "20261101000000 old;d;\n"     // 143
-      "20261210000000 end;e;";      // 164, no line end
+      "20261210120000 late;a;\n"    // starts at 0
+      "20261101120000 old;a;\r\n"   // 23
+      "short\r"                     // 46
+      "20261102120000 old;b;\n"     // 52
+      "2026121\n"                   // 74: seven digits, no key
+      "20261209235959 ok;c;\r\n"    // 82
+      "x0261101 no day;\n"          // 104
+      "20261101000000 old;d;\n"     // 121
+      "20261210000000 end;e;";      // 143, no line end
   WriteFile(path, text);
-  const Day from = *ParseIsoDate("2026-12-09");
-  const std::vector<std::string> expected = {
-      "20261210120000 late;a;@23", "passed@82", "20261209235959 ok;c;@104", "x0261101 no day;@121",
-      "passed@143", "20261210000000 end;e;@164"};
-  EXPECT_EQ(Events(path, 0, from), expected);
-  // From an offset inside the log the same lines and ends follow.
-  EXPECT_EQ(Events(path, 23, from), std::vector<std::string>(expected.begin() + 1, expected.end()));
-  EXPECT_EQ(Events(path, 0, *ParseIsoDate("2026-12-11")),
-            (std::vector<std::string>{"passed@104", "x0261101 no day;@121", "passed@164"}));
+  EXPECT_EQ(Events(path, *ParseIsoDate("2026-12-09")),
+            (std::vector<std::string>{"20261210120000 late;a;@0", "20261209235959 ok;c;@82", "x0261101 no day;@104",
+                                      "20261210000000 end;e;@143"}));
+  EXPECT_EQ(Events(path, *ParseIsoDate("2026-12-11")), (std::vector<std::string>{"x0261101 no day;@104"}));
 }
 
 // On random logs, every visit of a day from the first wanted on is handed
@@ -64,13 +58,10 @@ TEST(LogScanTest, HandsOnEveryWantedVisit) {
     for (const std::string& line : lines)
       if (std::optional<VisitLine> visit = ParseVisitLine(line); visit && visit->day >= from) wanted.push_back(line);
     platform::LineStream log = platform::OpenLineStream(path);
-    ForEachLineFromDay(
-        log, 0, from,
-        [&](std::string_view line, long long) {
-          if (std::optional<VisitLine> visit = ParseVisitLine(line); visit && visit->day >= from)
-            handed.push_back(std::string(line));
-        },
-        [](long long) {});
+    ForEachLineFromDay(log, from, [&](std::string_view line, long long) {
+      if (std::optional<VisitLine> visit = ParseVisitLine(line); visit && visit->day >= from)
+        handed.push_back(std::string(line));
+    });
     EXPECT_EQ(handed, wanted) << IsoDate(from);
   }
 }

@@ -27,6 +27,4 @@ Sources ReadSources(const std::string& script_dir, std::time_t now) {
 
 Day Today(std::time_t now) { return ParseDateKey(platform::DateKey(now)).value_or(0); }
 
-std::string SummaryPath(const std::string& log_path) { return log_path + ".summary"; }
-
 }  // namespace dashboard

@@ -2,8 +2,7 @@
 //
 // The dashboard reads the files the viewer reads, named by the same keys of
 // counter.ini (section MAIN: logfile, pagefile, statfile) with the same
-// defaults in the program directory. The summary of closed days lives beside
-// the log, under the log's name with ".summary" added.
+// defaults in the program directory.
 #pragma once
 
 #include <ctime>
@@ -19,9 +18,6 @@ struct Sources {
   std::string stat_path;
   std::string page_path;
   std::time_t now = 0;
-  // Keep and use the summary of closed days beside the log; off, every
-  // figure is counted from the log itself.
-  bool use_summary = true;
 };
 
 // Reads counter.ini in script_dir (which ends in "/").
@@ -29,7 +25,5 @@ Sources ReadSources(const std::string& script_dir, std::time_t now);
 
 // The local date of now.
 Day Today(std::time_t now);
-
-std::string SummaryPath(const std::string& log_path);
 
 }  // namespace dashboard

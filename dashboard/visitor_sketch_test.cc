@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <random>
 
-#include "dashboard/day_tally.h"
+#include "platform/hash.h"
 
 namespace dashboard {
 namespace {
@@ -30,8 +30,8 @@ TEST(VisitorSketchTest, EstimateIsWithinItsStatedError) {
         char address[32];
         std::snprintf(address, sizeof address, "10.%llu.%lld", static_cast<unsigned long long>(base % 1000),
                       static_cast<long long>(i));
-        AddVisitor(sketch, AddressHash(address));
-        if (i % 3 == 0) AddVisitor(sketch, AddressHash(address));
+        AddVisitor(sketch, platform::HashBytes(address));
+        if (i % 3 == 0) AddVisitor(sketch, platform::HashBytes(address));
       }
       const int64_t estimate = EstimateVisitors(sketch);
       const double error = std::abs(static_cast<double>(estimate - visitors)) / static_cast<double>(visitors);
@@ -47,7 +47,7 @@ TEST(VisitorSketchTest, EstimateIsWithinItsStatedError) {
 
 TEST(VisitorSketchTest, OnlyTheSetOfHashesCounts) {
   std::vector<uint64_t> hashes;
-  for (int i = 0; i < 5000; ++i) hashes.push_back(AddressHash("192.0.2." + std::to_string(i)));
+  for (int i = 0; i < 5000; ++i) hashes.push_back(platform::HashBytes("192.0.2." + std::to_string(i)));
   VisitorSketch in_order, shuffled;
   for (uint64_t hash : hashes) AddVisitor(in_order, hash);
   std::mt19937 random(3);
