@@ -29,11 +29,12 @@ PeriodCounter CountLog(const Sources& sources, const CountPlan& plan) {
   each_visit(counter.FirstDay(), [&counter](const VisitLine& visit) { counter.Count(visit); });
   if (std::vector<Day> again = counter.DaysToCountAgain(); !again.empty())
     each_visit(again.front(), [&counter](const VisitLine& visit) { counter.CountAgain(visit); });
+  counter.Finish();
   return counter;
 }
 
 Totals TotalsOf(const Tally& tally) {
-  return {tally.all.visits, tally.all.visitors.Count(), tally.all.visitors.Estimated()};
+  return {tally.all.visits, tally.all.visitors, tally.visitors_estimated};
 }
 
 }  // namespace
@@ -50,7 +51,7 @@ Overview BuildOverview(const Sources& sources, const Period& period) {
     overview.weekdays[static_cast<size_t>(Weekday(*ParseIsoDate(day.date)))] += day.visits;
   overview.hours = tally.hours;
   for (const auto& [ref, count] : tally.pages)
-    overview.pages.push_back({ref, LookupPageAddress(page_refs, ref), count.visits, count.visitors.Count()});
+    overview.pages.push_back({ref, LookupPageAddress(page_refs, ref), count.visits, count.visitors});
   std::sort(overview.pages.begin(), overview.pages.end(), [](const PageFigures& a, const PageFigures& b) {
     return a.visits != b.visits ? a.visits > b.visits : a.ref < b.ref;
   });
@@ -63,9 +64,8 @@ PageStory BuildPageStory(const Sources& sources, const Period& period, const std
   const Tally& tally = counter.PeriodTally();
   PageStory story;
   story.period = period;
-  story.page = {ref, LookupPageAddress(LoadPageRefs(sources.page_path), ref), tally.all.visits,
-                tally.all.visitors.Count()};
-  story.visitors_estimated = tally.all.visitors.Estimated();
+  story.page = {ref, LookupPageAddress(LoadPageRefs(sources.page_path), ref), tally.all.visits, tally.all.visitors};
+  story.visitors_estimated = tally.visitors_estimated;
   story.days = counter.Days();
   story.hours = tally.hours;
   return story;

@@ -42,16 +42,21 @@ TEST(LogScanTest, PassesByOnlyLinesBeforeTheDay) {
   EXPECT_EQ(Events(path, *ParseIsoDate("2026-12-11")), (std::vector<std::string>{"x0261101 no day;@104"}));
 }
 
-// On random logs, every visit of a day from the first wanted on is handed
-// on, whatever else is passed by, at every first day.
+// On random logs long enough to be halved, with lines of older days
+// written late (a clock set back by up to kOrderSlackDays), every visit of
+// a day from the first wanted on is handed on, whatever else is passed by,
+// at every first day.
 TEST(LogScanTest, HandsOnEveryWantedVisit) {
   std::mt19937 random(5);
   TempDir dir;
   const std::string path = dir.path + "/counter.log";
   const Day today = *ParseIsoDate("2026-12-13");
-  std::vector<std::string> lines = RandomLogLines(random, {today - 40, today}, 3000);
-  std::vector<std::string> late = RandomLogLines(random, {today - 40, today}, 50);
-  lines.insert(lines.begin(), late.begin(), late.end());
+  std::vector<std::string> lines = RandomLogLines(random, {today - 40, today}, 6000);
+  // Each run of late lines is of the week before the lines around it.
+  for (auto [at, last] : {std::pair{5990, today - 1}, {3000, today - 21}, {1000, today - 34}}) {
+    std::vector<std::string> late = RandomLogLines(random, {last - 6, last}, 50);
+    lines.insert(lines.begin() + at, late.begin(), late.end());
+  }
   WriteFile(path, JoinLines(random, lines));
   for (Day from : {today - 50, today - 20, today, today + 1}) {
     std::vector<std::string> wanted, handed;
@@ -64,6 +69,35 @@ TEST(LogScanTest, HandsOnEveryWantedVisit) {
     });
     EXPECT_EQ(handed, wanted) << IsoDate(from);
   }
+}
+
+// A long log is read from where its wanted days begin, found by halving:
+// a line set back by the clock up to kOrderSlackDays before the first
+// wanted day is still handed on, one set back further is not.
+TEST(LogScanTest, ALongLogIsReadFromWhereItsDaysBegin) {
+  TempDir dir;
+  const std::string path = dir.path + "/counter.log";
+  const Day first = *ParseIsoDate("2026-01-01"), from = first + 200;
+  std::string text;
+  for (Day day = first; day <= first + 300; ++day) {
+    const std::string key = IsoDate(day).substr(0, 4) + IsoDate(day).substr(5, 2) + IsoDate(day).substr(8, 2);
+    for (int i = 0; i < 100; ++i) text += key + "120000 page;10.0.0." + std::to_string(i) + ";\n";
+    // A visit of a wanted day written a few days early, and one written
+    // long before.
+    if (day == from - kOrderSlackDays) text += IsoDate(from).substr(0, 4) + "0720" + "000000 early;a;\n";
+    if (day == from - 60) text += IsoDate(from).substr(0, 4) + "0720" + "000000 too early;a;\n";
+  }
+  ASSERT_EQ(IsoDate(from), "2026-07-20");
+  WriteFile(path, text);
+  std::vector<std::string> handed;
+  int64_t lines = 0;
+  platform::LineStream log = platform::OpenLineStream(path);
+  ForEachLineFromDay(log, from, [&](std::string_view line, long long) {
+    ++lines;
+    if (line.find("early") != std::string_view::npos) handed.push_back(std::string(line.substr(15)));
+  });
+  EXPECT_EQ(handed, std::vector<std::string>{"early;a;"});
+  EXPECT_EQ(lines, 101 * 100 + 1);
 }
 
 }  // namespace

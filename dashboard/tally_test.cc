@@ -22,6 +22,7 @@ TEST(PeriodCounterTest, ADayComeBackToIsCountedAgain) {
   // Both days were left and come back to.
   ASSERT_EQ(counter.DaysToCountAgain(), (std::vector<Day>{kDay, kDay + 1}));
   for (const VisitLine& line : lines) counter.CountAgain(line);
+  counter.Finish();
   const std::vector<DayFigures> days = counter.Days();
   ASSERT_EQ(days.size(), 2u);
   EXPECT_EQ(days[0].visits, 3);
@@ -29,8 +30,8 @@ TEST(PeriodCounterTest, ADayComeBackToIsCountedAgain) {
   EXPECT_EQ(days[1].visits, 2);
   EXPECT_EQ(days[1].visitors, 1);
   EXPECT_EQ(counter.PeriodTally().all.visits, 5);
-  EXPECT_EQ(counter.PeriodTally().all.visitors.Count(), 3);
-  EXPECT_EQ(counter.PeriodTally().pages.at("home").visitors.Count(), 2);
+  EXPECT_EQ(counter.PeriodTally().all.visitors, 3);
+  EXPECT_EQ(counter.PeriodTally().pages.at("home").visitors, 2);
 }
 
 // Each visit counts in the one place the plan gives it: the period, the
@@ -49,6 +50,7 @@ TEST(PeriodCounterTest, EachVisitCountsWhereThePlanSays) {
                                   Visit(kDay + 3, 0, "home", "a")})
       counter.Count(line);
     EXPECT_TRUE(counter.DaysToCountAgain().empty());
+    counter.Finish();
     EXPECT_EQ(counter.PeriodTally().all.visits, c.period_visits);
     EXPECT_EQ(counter.PreviousTally().all.visits, c.previous_visits);
     EXPECT_EQ(counter.PeriodTally().hours[23], c.period_visits - 1);
@@ -60,12 +62,14 @@ TEST(PeriodCounterTest, EachVisitCountsWhereThePlanSays) {
 TEST(PeriodCounterTest, LongPeriodsEstimateTheirVisitors) {
   for (int64_t length : {int64_t{1}, kExactVisitorDays, kExactVisitorDays + 1, int64_t{3650}}) {
     PeriodCounter counter(OverviewPlan(PeriodOf({kDay, static_cast<Day>(kDay + length - 1)})));
-    for (int i = 0; i < 300; ++i) counter.Count(Visit(kDay, 0, "home", std::to_string(i % 100)));
+    for (int i = 0; i < 3000; ++i) counter.Count(Visit(kDay, 0, "home", std::to_string(i % 1000)));
+    counter.Finish();
     const bool estimated = length > kExactVisitorDays;
-    EXPECT_EQ(counter.PeriodTally().all.visitors.Estimated(), estimated) << length;
-    EXPECT_EQ(counter.PreviousTally().all.visitors.Estimated(), estimated) << length;
-    EXPECT_NEAR(counter.PeriodTally().all.visitors.Count(), 100, estimated ? 2 : 0) << length;
-    EXPECT_EQ(counter.Days().front().visitors, 100) << length;
+    EXPECT_EQ(counter.PeriodTally().visitors_estimated, estimated) << length;
+    EXPECT_EQ(counter.PreviousTally().visitors_estimated, estimated) << length;
+    EXPECT_NEAR(counter.PeriodTally().all.visitors, 1000, estimated ? 20 : 0) << length;
+    EXPECT_NEAR(counter.PeriodTally().pages.at("home").visitors, 1000, estimated ? 20 : 0) << length;
+    EXPECT_EQ(counter.Days().front().visitors, 1000) << length;
   }
 }
 

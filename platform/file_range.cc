@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/byte_search.h"
 #include "platform/descriptor.h"
 #include "platform/failure.h"
 
@@ -42,6 +43,45 @@ std::string ReadRange(const LineStream& file, long long offset, size_t length) {
   std::string text;
   if (!ReadAt(file.file.fd, static_cast<uint64_t>(offset), length, text)) ReadFailure(file.path);
   return text;
+}
+
+namespace {
+
+// The halving stops when the part left is this short.
+constexpr long long kNearEnough = 64 * 1024;
+constexpr size_t kProbe = 4096;
+
+// The start of the first line that starts after offset at, within kProbe
+// bytes, and its first eight bytes as an ordered number (0 for a line
+// shorter than that); false when there is none there.
+bool LineAfter(const LineStream& file, long long at, long long& start, uint64_t& key) {
+  const std::string bytes = ReadRange(file, at, kProbe);
+  const size_t end = FindLineEnd(bytes, 0);
+  size_t next = end + 1;
+  if (next < bytes.size() && bytes[end] == '\r' && bytes[next] == '\n') ++next;
+  if (next >= bytes.size()) return false;  // no line end, or the LF of a CR may follow
+  start = at + static_cast<long long>(next);
+  key = FindLineEnd(bytes, next) - next >= 8 ? OrderedEightBytes(bytes.data() + next) : 0;
+  return true;
+}
+
+}  // namespace
+
+long long StartOfKeysFrom(const LineStream& file, uint64_t key) {
+  // low is 0 or a line start whose line is below key; a line at or above
+  // key starts at high, or none starts between low and high.
+  long long low = 0, high = file.size;
+  while (high - low > kNearEnough) {
+    const long long middle = low + (high - low) / 2;
+    long long start;
+    uint64_t found;
+    if (!LineAfter(file, middle, start, found) || start >= high || found >= key) {
+      high = middle;
+    } else {
+      low = start;
+    }
+  }
+  return low;
 }
 
 void ForEachLineFrom(const LineStream& file, long long begin,

@@ -19,7 +19,7 @@ uint64_t Mix(uint64_t x) {
 
 // Eight bytes at a time, each word mixed in, the length folded in last so
 // that "a" and "a\0" differ. The last bytes are read as they lie in a word
-// (the first of them lowest).
+// (the first of them lowest), in one load where the text is long enough.
 uint64_t HashBytes(std::string_view bytes) {
   const char* p = bytes.data();
   const size_t n = bytes.size();
@@ -31,7 +31,13 @@ uint64_t HashBytes(std::string_view bytes) {
     hash = Mix(hash ^ word);
   }
   uint64_t tail = 0;
-  for (size_t k = 0; i + k < n; ++k) tail |= uint64_t{static_cast<unsigned char>(p[i + k])} << (8 * k);
+  if (i < n && n >= 8) {
+    // The last eight bytes, shifted down to the ones not yet mixed in.
+    std::memcpy(&tail, p + n - 8, 8);
+    tail >>= 8 * (8 - (n - i));
+  } else {
+    for (size_t k = 0; i + k < n; ++k) tail |= uint64_t{static_cast<unsigned char>(p[i + k])} << (8 * k);
+  }
   return Mix(hash ^ tail ^ (uint64_t{n} << 56));
 }
 
