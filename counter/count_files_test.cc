@@ -234,7 +234,8 @@ TEST(RecordVisit, AnIndexOfTheFirstFormatIsRebuiltNotTrusted) {
   ASSERT_EQ(::stat(log.c_str(), &log_info), 0);
   auto put = [](std::string& out, uint64_t value) { out.append(reinterpret_cast<const char*>(&value), 8); };
   std::string index = "HCINDEX1";
-  for (uint64_t field : {uint64_t(stat_info.st_dev), uint64_t(stat_info.st_ino), uint64_t(counts.size()), uint64_t{16}})
+  for (uint64_t field : {uint64_t(stat_info.st_dev), uint64_t(stat_info.st_ino),
+                         uint64_t(counts.size()), uint64_t{16}})
     put(index, field);
   put(index, FirstFormatHash(index));
   index.resize(kProgressOffset, '\0');

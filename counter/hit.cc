@@ -70,8 +70,8 @@ std::string CountVisit(const HitPlace& place, const CounterRequest& request,
     if (!config.listed_pages_only && pages < config.max_pages) return true;
     return IsListedPage(config.page_path, page);
   };
-  return Shown(RecordVisit(config.stat_path, config.log_path, page, FormatVisitLine(place.now, page, *address),
-                           may_add));
+  return Shown(RecordVisit(config.stat_path, config.log_path, page,
+                           FormatVisitLine(place.now, page, *address), may_add));
 }
 
 }  // namespace

@@ -97,7 +97,8 @@ std::string CounterValue(Option option, std::string_view value) {
 
 int CounterNumber(Option option, std::string_view value) {
   const OptionRow& row = kOptions[option];
-  return NumberIn(value, row.low, row.high).value_or(NumberIn(row.counter_default, row.low, row.high).value_or(0));
+  const std::optional<int> number = NumberIn(value, row.low, row.high);
+  return number ? *number : NumberIn(row.counter_default, row.low, row.high).value_or(0);
 }
 
 }  // namespace counter_options

@@ -19,6 +19,16 @@ TEST(CounterOptions, NamesAreFoundAndNoneBeginsAnother) {
     EXPECT_EQ(FindOption(name), nullptr) << name;
 }
 
+// The tag is written in the table's order: page first, and style before
+// the font options, which are read only when style is "0".
+TEST(CounterOptions, TableIsInTheTagsOrder) {
+  EXPECT_EQ(kOptions[0].in_tag, InTag::kAlways);
+  for (const OptionRow& row : kOptions) {
+    if (row.in_tag == InTag::kAlways) EXPECT_EQ(row.option, kPage) << row.name;
+    if (row.in_tag == InTag::kFont) EXPECT_GT(row.option, kStyle) << row.name;
+  }
+}
+
 // What the counter draws with: each value its check accepts, normalised,
 // the default for anything else; a default is itself accepted.
 TEST(CounterOptions, CounterValuesAreCheckedOrDefault) {
