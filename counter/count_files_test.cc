@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <sys/ptrace.h>
 #include <fstream>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -208,6 +210,62 @@ TEST(StoredPageCount, ReadsTheSameWithAndWithoutTheIndex) {
       EXPECT_EQ(StoredPageCount(stat, page), *count + more) << state << " " << page;
     }
   }
+}
+
+// An index of the first format ("HCINDEX1": pages placed by 64-bit FNV-1a,
+// which also made its checksums) is never read: the next visit rebuilds
+// it. Its record here claims that no visit of the log is counted, so a
+// visit that trusted it would count the log's visits again.
+uint64_t FirstFormatHash(std::string_view bytes) {
+  uint64_t hash = 14695981039346656037ull;
+  for (unsigned char c : bytes) hash = (hash ^ c) * 1099511628211ull;
+  return hash;
+}
+
+TEST(RecordVisit, AnIndexOfTheFirstFormatIsRebuiltNotTrusted) {
+  TempDir dir;
+  const std::string stat = dir.File("counter.txt"), log = dir.File("counter.log");
+  const std::string counts = "home=2\r\nnews=1\r\n";
+  WriteFile(stat, counts);
+  WriteFile(log, "20020315143005 home;1.2.3.4;\r\n20020315143005 news;1.2.3.4;\r\n"
+                 "20020315143005 home;1.2.3.4;\r\n");
+  struct stat stat_info {}, log_info {};
+  ASSERT_EQ(::stat(stat.c_str(), &stat_info), 0);
+  ASSERT_EQ(::stat(log.c_str(), &log_info), 0);
+  auto put = [](std::string& out, uint64_t value) { out.append(reinterpret_cast<const char*>(&value), 8); };
+  std::string index = "HCINDEX1";
+  for (uint64_t field : {uint64_t(stat_info.st_dev), uint64_t(stat_info.st_ino),
+                         uint64_t(counts.size()), uint64_t{16}})
+    put(index, field);
+  put(index, FirstFormatHash(index));
+  index.resize(kProgressOffset, '\0');
+  std::string record;
+  for (uint64_t field : {uint64_t(log_info.st_dev), uint64_t(log_info.st_ino), uint64_t{0}, uint64_t{0},
+                         uint64_t{0}, uint64_t{0}, uint64_t{0}})
+    put(record, field);
+  put(record, FirstFormatHash(record));
+  index += record;
+  index.resize(kIndexHeaderSize, '\0');
+  std::string table(16 * kSlotSize, '\0');
+  for (const auto& [page, offset] : {std::pair<std::string_view, uint64_t>{"home", 0}, {"news", 8}}) {
+    const uint64_t hash = FirstFormatHash(page);
+    uint64_t i = hash & 15;
+    while (table[i * kSlotSize] != 0) i = (i + 1) & 15;
+    std::memcpy(table.data() + i * kSlotSize, &hash, 8);
+    std::memcpy(table.data() + i * kSlotSize + 8, &offset, 8);
+  }
+  WriteFile(stat + kIndexSuffix, index + table);
+
+  EXPECT_EQ(StoredPageCount(stat, "home"), 2);
+  EXPECT_EQ(Visit(dir, "home"), 3);
+  EXPECT_EQ(Visit(dir, "news"), 2);
+  EXPECT_EQ(ReadFile(stat), "home=3\r\nnews=2\r\n");
+  const std::string rebuilt = ReadFile(stat + kIndexSuffix);
+  EXPECT_FALSE(rebuilt.starts_with("HCINDEX1"));
+  std::optional<IndexHeader> header = ParseIndexHeader(rebuilt);
+  ASSERT_TRUE(header);
+  ASSERT_TRUE(header->progress);
+  EXPECT_EQ(header->progress->pending, fs::file_size(log));
 }
 
 // A visit that waits out the lock another holds is logged and shows the

@@ -4,19 +4,17 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/hash.h"
+
 namespace counter {
 
 namespace {
 
-constexpr char kMagic[8] = {'H', 'C', 'I', 'N', 'D', 'E', 'X', '1'};
+// The format mark. "HCINDEX1" indexes placed pages by another hash and
+// carry other checksums; they are not read, so the next hit rebuilds them.
+constexpr char kMagic[8] = {'H', 'C', 'I', 'N', 'D', 'E', 'X', '2'};
 constexpr size_t kHeaderFields = 40;    // magic, device, inode, size, slots
 constexpr size_t kProgressFields = 56;  // the seven fields of LogProgress
-
-uint64_t Fnv1a(std::string_view bytes) {
-  uint64_t hash = 14695981039346656037ull;
-  for (unsigned char c : bytes) hash = (hash ^ c) * 1099511628211ull;
-  return hash;
-}
 
 void Put(std::string& out, uint64_t value) { out.append(reinterpret_cast<const char*>(&value), 8); }
 
@@ -36,7 +34,7 @@ uint64_t SlotsFor(size_t pages) {
 }  // namespace
 
 uint64_t PageHash(std::string_view page) {
-  uint64_t hash = Fnv1a(page);
+  const uint64_t hash = platform::HashBytes(page);
   return hash == 0 ? 1 : hash;
 }
 
@@ -62,7 +60,7 @@ std::optional<std::string> BuildIndex(std::string_view text, const platform::Fil
   Put(index, counter.inode);
   Put(index, counter.size);
   Put(index, slots);
-  Put(index, Fnv1a(index));
+  Put(index, platform::HashBytes(index));
   index.resize(kProgressOffset, '\0');
   index += EncodeProgress(progress);
   std::string table(slots * kSlotSize, '\0');
@@ -78,14 +76,14 @@ std::optional<std::string> BuildIndex(std::string_view text, const platform::Fil
 
 std::optional<IndexHeader> ParseIndexHeader(std::string_view bytes) {
   if (bytes.size() < kIndexHeaderSize || bytes.substr(0, sizeof kMagic) != std::string_view(kMagic, sizeof kMagic) ||
-      Get(bytes, kHeaderFields) != Fnv1a(bytes.substr(0, kHeaderFields)))
+      Get(bytes, kHeaderFields) != platform::HashBytes(bytes.substr(0, kHeaderFields)))
     return std::nullopt;
   IndexHeader header;
   header.counter = {Get(bytes, 8), Get(bytes, 16), Get(bytes, 24)};
   header.slots = Get(bytes, 32);
   if (header.slots < 16 || (header.slots & (header.slots - 1)) != 0) return std::nullopt;
   std::string_view record = bytes.substr(kProgressOffset, kProgressFields + 8);
-  if (Get(record, kProgressFields) == Fnv1a(record.substr(0, kProgressFields)) &&
+  if (Get(record, kProgressFields) == platform::HashBytes(record.substr(0, kProgressFields)) &&
       Get(record, 32) <= static_cast<uint64_t>(LogProgress::Proof::kReplacement)) {
     header.progress = LogProgress{Get(record, 0), Get(record, 8), Get(record, 16), Get(record, 24),
                                   static_cast<LogProgress::Proof>(Get(record, 32)), Get(record, 40),
@@ -99,7 +97,7 @@ std::string EncodeProgress(const LogProgress& progress) {
   for (uint64_t field : {progress.log_device, progress.log_inode, progress.counted, progress.pending,
                          static_cast<uint64_t>(progress.proof), progress.at, progress.value})
     Put(record, field);
-  Put(record, Fnv1a(record));
+  Put(record, platform::HashBytes(record));
   return record;
 }
 

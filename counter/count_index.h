@@ -19,7 +19,9 @@
 // after appending its log line and before changing the count, so a hit
 // killed at any point leaves a record that tells whether its visit was
 // counted. Header and record carry checksums; a damaged index is rebuilt
-// and a damaged record is not trusted.
+// and a damaged record is not trusted. The header starts with a format
+// mark, changed whenever the layout, the page hash or the checksums
+// change, so that an index of another format is rebuilt, never read.
 //
 // The file is in this machine's byte order: it is a cache that the counter
 // rebuilds, never moved to another machine.
@@ -60,7 +62,8 @@ struct IndexHeader {
   std::optional<LogProgress> progress;
 };
 
-// The 64-bit hash that places a page in the table; never 0 (an empty slot).
+// The 64-bit hash that places a page in the table (platform::HashBytes);
+// never 0 (an empty slot).
 uint64_t PageHash(std::string_view page);
 
 // The whole index for the counter file text with that identity; nothing

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "platform/hash.h"
+
 namespace counter {
 namespace {
 
@@ -69,6 +73,16 @@ TEST(CountIndex, DamageIsSeen) {
     }
   }
   EXPECT_FALSE(ParseIndexHeader(index.substr(0, kIndexHeaderSize - 1)));
+}
+
+// An index of another format is not read, even with checksums that hold.
+TEST(CountIndex, AnotherFormatMarkIsRefused) {
+  std::string index = BuildIndex("home=1\r\n", kCounter, {1, 2, 3, 3}).value();
+  ASSERT_TRUE(ParseIndexHeader(index));
+  index[7] = '1';
+  const uint64_t checksum = platform::HashBytes(std::string_view(index).substr(0, 40));
+  std::memcpy(index.data() + 40, &checksum, 8);
+  EXPECT_FALSE(ParseIndexHeader(index));
 }
 
 TEST(CountIndex, ReadsOnlyCountsItCanChangeInPlace) {

@@ -11,6 +11,8 @@
 namespace counter {
 namespace {
 
+using namespace counter_options;
+
 namespace fs = std::filesystem;
 
 TEST(BackgroundMediaType, OnlyPlainNamesOfPictureFiles) {
@@ -80,7 +82,7 @@ TEST_F(Backgrounds, APictureInTheFolderIsEmbeddedAndNothingElse) {
 
 TEST_F(Backgrounds, StyleZeroDrawsThePictureUnderTheDigits) {
   ImageOptions o;
-  o.bmp = "sky.png";
+  o[kBmp] = "sky.png";
   const ImageFolders folders{"", Folder()};
   const std::string svg = DrawCounterImage("5", o, folders);
   const size_t picture = svg.find("<image x=\"0\" y=\"0\" ");
@@ -91,12 +93,12 @@ TEST_F(Backgrounds, StyleZeroDrawsThePictureUnderTheDigits) {
   // A bad name, and a fixed style, draw no picture and nothing else changes.
   ImageOptions plain;
   for (const char* bmp : {"../secret.png", "link.png", "missing.png"}) {
-    o.bmp = bmp;
+    o[kBmp] = bmp;
     EXPECT_EQ(DrawCounterImage("5", o, folders), DrawCounterImage("5", plain, folders)) << bmp;
   }
   ImageOptions styled, styled_with_picture;
-  styled.style = styled_with_picture.style = std::string(1, '2');
-  styled_with_picture.bmp = std::string("sky.png");
+  styled[kStyle] = styled_with_picture[kStyle] = std::string(1, '2');
+  styled_with_picture[kBmp] = std::string("sky.png");
   EXPECT_EQ(DrawCounterImage("5", styled_with_picture, folders), DrawCounterImage("5", styled, folders));
 }
 

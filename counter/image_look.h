@@ -9,7 +9,8 @@
 //
 // Every option value comes from a URL anyone can write, so each is checked
 // against what it may be (a number in range, a colour, a font name of plain
-// characters) and replaced by its default when it is anything else.
+// characters; counter_options.h) and replaced by its default when it is
+// anything else.
 #pragma once
 
 #include <string>
@@ -43,6 +44,6 @@ inline constexpr const char* kDefaultFamily = "DejaVu Sans";
 // first of leadingchar when that is a printable ASCII character, else "0".
 std::string PaddedCount(std::string_view count, const ImageOptions& options);
 
-inline constexpr int kMaxDigits = 20;
+inline constexpr int kMaxDigits = counter_options::kOptions[counter_options::kCharlength].high;
 
 }  // namespace counter

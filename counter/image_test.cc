@@ -14,6 +14,8 @@
 namespace counter {
 namespace {
 
+using namespace counter_options;
+
 namespace fs = std::filesystem;
 
 // Stand-in outlines: every glyph 10 pixels wide, its path naming its
@@ -85,8 +87,8 @@ TEST(PaddedCount, PadsToCharlengthWithTheLeadingCharacter) {
   };
   for (const auto& c : cases) {
     ImageOptions o;
-    o.charlength = c.charlength;
-    o.leadingchar = c.leadingchar;
+    o[kCharlength] = c.charlength;
+    o[kLeadingchar] = c.leadingchar;
     EXPECT_EQ(PaddedCount(c.count, o), c.shown) << c.count << " " << c.charlength << " " << c.leadingchar;
   }
 }
@@ -101,9 +103,9 @@ TEST(LookFor, TakesTheFontOptionsOfStyleZero) {
   };
   for (const auto& c : cases) {
     ImageOptions o;
-    o.face = c.face;
-    o.ptsize = c.ptsize;
-    o.bold = c.bold;
+    o[kFace] = c.face;
+    o[kPtsize] = c.ptsize;
+    o[kBold] = c.bold;
     const Look look = LookFor(o);
     EXPECT_EQ(look.family, c.family) << c.face;
     EXPECT_EQ(look.font_px, c.px) << c.ptsize;
@@ -113,14 +115,14 @@ TEST(LookFor, TakesTheFontOptionsOfStyleZero) {
 
 TEST(RenderCounterImage, HonoursTheBuildersOptions) {
   ImageOptions o;
-  o.face = "DejaVu Serif";
-  o.ptsize = "24";
-  o.textcolor = "#FF0000";
-  o.bgcolor = "ffff00";
-  o.bold = "On";
-  o.align = "left";
-  o.border = "3";
-  o.charlength = "5";
+  o[kFace] = "DejaVu Serif";
+  o[kPtsize] = "24";
+  o[kTextcolor] = "#FF0000";
+  o[kBgcolor] = "ffff00";
+  o[kBold] = "On";
+  o[kAlign] = "left";
+  o[kBorder] = "3";
+  o[kCharlength] = "5";
   std::string svg = Render("17", o);
   ExpectOnlyOwnMarkup(svg, "options");
   EXPECT_EQ(Drawn(svg), "00017");
@@ -137,18 +139,18 @@ TEST(RenderCounterImage, OutOfRangeOrMalformedValuesFallBackToDefaults) {
   const std::string defaults = Render("5", plain);
   for (const char* ptsize : {"0", "5", "73", "12px", "-12", "99999999999"}) {
     ImageOptions o;
-    o.ptsize = ptsize;
+    o[kPtsize] = ptsize;
     EXPECT_EQ(Render("5", o), defaults) << ptsize;
   }
   for (const char* colour : {"#12", "#12345g", "red blue", "url(#x)", "#ff0000;x", "rgb(1,2,3)"}) {
     ImageOptions o;
-    o.textcolor = colour;
-    o.bgcolor = colour;
+    o[kTextcolor] = colour;
+    o[kBgcolor] = colour;
     EXPECT_EQ(Render("5", o), defaults) << colour;
   }
   for (const char* border : {"11", "-1", "x", "1.5"}) {
     ImageOptions o;
-    o.border = border;
+    o[kBorder] = border;
     EXPECT_EQ(Render("5", o), defaults) << border;
   }
 }
@@ -163,23 +165,21 @@ TEST(RenderCounterImage, HostileValuesNeverAddMarkup) {
       "\r\n\r\n<html>",
   };
   for (const std::string& value : hostile) {
-    for (int field = 0; field < 12; ++field) {
+    for (const OptionRow& row : kOptions) {
       ImageOptions o;
-      std::string* targets[] = {&o.style, &o.charlength, &o.leadingchar, &o.bmp, &o.face, &o.ptsize,
-                                &o.textcolor, &o.bold, &o.align, &o.bgcolor, &o.border, nullptr};
       std::string shown = "7";
-      if (targets[field]) *targets[field] = value;
-      else shown = value;  // the shown text itself
-      o.charlength = field == 1 ? value : "3";
-      ExpectOnlyOwnMarkup(Render(shown, o), "field " + std::to_string(field) + ": " + value);
+      if (row.option == kPage) shown = value;  // the page's place: the shown text itself
+      else o[row.option] = value;
+      if (row.option != kCharlength) o[kCharlength] = "3";
+      ExpectOnlyOwnMarkup(Render(shown, o), std::string(row.name) + ": " + value);
     }
   }
 }
 
 TEST(RenderCounterImage, ShownTextIsEscapedInTheTitleAndDrawnAsGlyphs) {
   ImageOptions o;
-  o.charlength = "4";
-  o.leadingchar = "<";
+  o[kCharlength] = "4";
+  o[kLeadingchar] = "<";
   const std::string svg = Render("&1", o);
   EXPECT_EQ(Title(svg), "&lt;&lt;&amp;1");
   EXPECT_EQ(Drawn(svg), "<<&1");
@@ -187,12 +187,12 @@ TEST(RenderCounterImage, ShownTextIsEscapedInTheTitleAndDrawnAsGlyphs) {
 
 TEST(RenderCounterImage, NonZeroStylesPickFixedLooks) {
   ImageOptions plain;
-  plain.face = "Courier";
+  plain[kFace] = "Courier";
   const std::string zero = Render("12", plain);
   std::set<std::string> looks;
   for (const char* style : {"1", "2", "3"}) {
     ImageOptions o = plain;
-    o.style = style;
+    o[kStyle] = style;
     std::string svg = Render("12", o);
     ExpectOnlyOwnMarkup(svg, style);
     EXPECT_EQ(Drawn(svg), "12") << style;
@@ -205,12 +205,12 @@ TEST(RenderCounterImage, NonZeroStylesPickFixedLooks) {
 
 TEST(RenderCounterImage, StylesThatAreNotOursAreDrawnAsStyleZero) {
   ImageOptions plain;
-  plain.face = "Courier";
-  plain.textcolor = "#123456";
+  plain[kFace] = "Courier";
+  plain[kTextcolor] = "#123456";
   const std::string zero = Render("12", plain);
   for (const char* style : {"", "0", "4", "00", " 1", "1 ", "fancy", "-1", "999"}) {
     ImageOptions o = plain;
-    o.style = style;
+    o[kStyle] = style;
     EXPECT_EQ(Render("12", o), zero) << style;
   }
 }
@@ -252,8 +252,8 @@ struct PinnedFonts : ::testing::Test {
 
   std::string Draw(const char* face, const std::string& cache = "") {
     ImageOptions o;
-    o.face = face;
-    o.charlength = "3";
+    o[kFace] = face;
+    o[kCharlength] = "3";
     return DrawCounterImage("42", o, {cache, ""});
   }
   std::vector<fs::path> CacheFiles() {
@@ -314,9 +314,9 @@ TEST_F(PinnedFonts, EachFaceBoldnessAndSizeHasItsOwnCacheFile) {
     for (const char* ptsize : {"10", "20"})
       for (const char* face : {"DejaVu Sans", "DejaVu Serif"}) {
         ImageOptions o;
-        o.face = face;
-        o.bold = bold;
-        o.ptsize = ptsize;
+        o[kFace] = face;
+        o[kBold] = bold;
+        o[kPtsize] = ptsize;
         const std::string uncached = DrawCounterImage("7", o, {"", ""});
         EXPECT_EQ(DrawCounterImage("7", o, {cache, ""}), uncached);
         EXPECT_EQ(DrawCounterImage("7", o, {cache, ""}), uncached) << face << bold << ptsize;

@@ -1,7 +1,6 @@
 #include "counter/request.h"
 
 #include <algorithm>
-#include <array>
 #include <utility>
 #include <vector>
 
@@ -16,27 +15,6 @@ int HexValue(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
-}
-
-// Where each query name lands in the request.
-std::string* FieldFor(CounterRequest& request, std::string_view name) {
-  ImageOptions& o = request.image;
-  const std::array<std::pair<std::string_view, std::string*>, 11> fields = {{
-      {"style", &o.style},
-      {"charlength", &o.charlength},
-      {"leadingchar", &o.leadingchar},
-      {"bmp", &o.bmp},
-      {"face", &o.face},
-      {"ptsize", &o.ptsize},
-      {"textcolor", &o.textcolor},
-      {"bold", &o.bold},
-      {"align", &o.align},
-      {"bgcolor", &o.bgcolor},
-      {"border", &o.border},
-  }};
-  for (const auto& [field_name, target] : fields)
-    if (field_name == name) return target;
-  return nullptr;
 }
 
 }  // namespace
@@ -72,8 +50,11 @@ CounterRequest ParseQuery(std::string_view query) {
     std::string_view name = pair.substr(0, equals);
     if (std::find(seen.begin(), seen.end(), name) != seen.end()) continue;
     seen.push_back(name);
-    if (name == "page") request.page = DecodeQueryValue(pair.substr(equals + 1));
-    else if (std::string* field = FieldFor(request, name)) *field = DecodeQueryValue(pair.substr(equals + 1));
+    const counter_options::OptionRow* option = counter_options::FindOption(name);
+    if (!option) continue;
+    std::string value = DecodeQueryValue(pair.substr(equals + 1));
+    if (option->option == counter_options::kPage) request.page = std::move(value);
+    else request.image[option->option] = std::move(value);
   }
   return request;
 }

@@ -9,23 +9,15 @@
 #include <string>
 #include <string_view>
 
+#include "counter_options/counter_options.h"
+
 namespace counter {
 
-// The image options, decoded, exactly as the query gave them; empty when
-// absent. Drawing decides what each value means (image.h).
-struct ImageOptions {
-  std::string style;
-  std::string charlength;
-  std::string leadingchar;
-  std::string bmp;
-  std::string face;
-  std::string ptsize;
-  std::string textcolor;
-  std::string bold;
-  std::string align;
-  std::string bgcolor;
-  std::string border;
-};
+// The image options (counter_options.h), decoded, exactly as the query
+// gave them; empty when absent. Drawing decides what each value means
+// (image_look.h). The page is not among them: it stands in
+// CounterRequest::page.
+using ImageOptions = counter_options::OptionValues<std::string>;
 
 struct CounterRequest {
   std::optional<std::string> page;  // absent when the query has no "page="
@@ -36,8 +28,8 @@ struct CounterRequest {
 // other "%" stays as it is.
 std::string DecodeQueryValue(std::string_view text);
 
-// Reads the fields of a query. Names match exactly; the first occurrence
-// of a name wins.
+// Reads the options of a query. Names match exactly; the first occurrence
+// of a name wins, and names that are no option are passed over.
 CounterRequest ParseQuery(std::string_view query);
 
 // Whether a page reference can be stored: the counter file ends a reference

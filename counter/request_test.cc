@@ -5,6 +5,8 @@
 namespace counter {
 namespace {
 
+using namespace counter_options;
+
 TEST(DecodeQueryValue, DecodesPlusAndHexAndKeepsStrayPercent) {
   const struct { const char* in; std::string out; } cases[] = {
       {"Times+New+Roman", "Times New Roman"},
@@ -25,24 +27,24 @@ TEST(ParseQuery, ReadsTheBuildersUrlQuery) {
       "&bold=off&align=left&bgcolor=yellow&border=2&style=3");
   ASSERT_TRUE(r.page);
   EXPECT_EQ(*r.page, "home");
-  EXPECT_EQ(r.image.charlength, "6");
-  EXPECT_EQ(r.image.leadingchar, "*");
-  EXPECT_EQ(r.image.bmp, "x");
-  EXPECT_EQ(r.image.face, "Times New Roman");
-  EXPECT_EQ(r.image.ptsize, "12");
-  EXPECT_EQ(r.image.textcolor, "#800000");
-  EXPECT_EQ(r.image.bold, "off");
-  EXPECT_EQ(r.image.align, "left");
-  EXPECT_EQ(r.image.bgcolor, "yellow");
-  EXPECT_EQ(r.image.border, "2");
-  EXPECT_EQ(r.image.style, "3");
+  EXPECT_EQ(r.image[kCharlength], "6");
+  EXPECT_EQ(r.image[kLeadingchar], "*");
+  EXPECT_EQ(r.image[kBmp], "x");
+  EXPECT_EQ(r.image[kFace], "Times New Roman");
+  EXPECT_EQ(r.image[kPtsize], "12");
+  EXPECT_EQ(r.image[kTextcolor], "#800000");
+  EXPECT_EQ(r.image[kBold], "off");
+  EXPECT_EQ(r.image[kAlign], "left");
+  EXPECT_EQ(r.image[kBgcolor], "yellow");
+  EXPECT_EQ(r.image[kBorder], "2");
+  EXPECT_EQ(r.image[kStyle], "3");
 }
 
 TEST(ParseQuery, FirstOccurrenceWinsAndOddPiecesAreSkipped) {
   CounterRequest r = ParseQuery("&junk&page=&page=second&PAGE=upper&face=A&face=B&=x&unknown=1");
   ASSERT_TRUE(r.page);
   EXPECT_EQ(*r.page, "");
-  EXPECT_EQ(r.image.face, "A");
+  EXPECT_EQ(r.image[kFace], "A");
   EXPECT_FALSE(ParseQuery("").page);
   EXPECT_FALSE(ParseQuery("Page=home&face=x").page);
 }

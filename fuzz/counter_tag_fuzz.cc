@@ -1,7 +1,6 @@
 // The counter tag over arbitrary request data, and its wrapping over
 // arbitrary text: the first line is a text to wrap, the rest the request.
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
 
@@ -67,19 +66,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   query = query.substr(0, query.find('"'));
   for (unsigned char c : query)
     if (c <= ' ' || c == '\'' || c == '<' || c == '>' || c == 0x7F) __builtin_trap();
-  const std::map<std::string_view, const tagbuilder::TagField*> values = {
-      {"page", &b.page},   {"style", &b.style},         {"charlength", &b.charlength},
-      {"leadingchar", &b.leadingchar}, {"bmp", &b.bmp}, {"face", &b.face},
-      {"ptsize", &b.ptsize}, {"textcolor", &b.textcolor}, {"bold", &b.bold},
-      {"align", &b.align}, {"bgcolor", &b.bgcolor},     {"border", &b.border}};
   for (std::string_view rest = query; !rest.empty();) {
     size_t amp = rest.find('&');
     std::string_view field = rest.substr(0, amp);
     rest = amp == std::string_view::npos ? std::string_view() : rest.substr(amp + 1);
     size_t equals = field.find('=');
     if (equals == std::string_view::npos) __builtin_trap();
-    auto found = values.find(field.substr(0, equals));
-    if (found == values.end() || Decoded(field.substr(equals + 1)) != tagbuilder::FieldText(*found->second)) __builtin_trap();
+    const counter_options::OptionRow* option = counter_options::FindOption(field.substr(0, equals));
+    if (!option || Decoded(field.substr(equals + 1)) != tagbuilder::FieldText(b[option->option])) __builtin_trap();
   }
 
   // The text to paste: the same URL, with "<br>" as its only markup.

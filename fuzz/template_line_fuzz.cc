@@ -1,7 +1,7 @@
 // Template-line expansion with arbitrary field values: the first line is
-// the template line, the next lines the values of the request fields in
-// the order of TagFields' members (page, style, charlength, ...), as a
-// request encodes them.
+// the template line, the next lines the values of the counter options in
+// the order of their table (page, charlength, leadingchar, style, ...), as
+// a request encodes them.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -14,13 +14,6 @@
 #include "tagbuilder/template_page.h"
 
 namespace {
-
-using tagbuilder::TagFields;
-tagbuilder::TagField TagFields::*const kValues[] = {
-    &TagFields::page,   &TagFields::style,     &TagFields::charlength, &TagFields::leadingchar,
-    &TagFields::bmp,    &TagFields::face,      &TagFields::ptsize,     &TagFields::textcolor,
-    &TagFields::bold,   &TagFields::align,     &TagFields::bgcolor,    &TagFields::border,
-};
 
 size_t CountOf(std::string_view text, char c) {
   size_t n = 0;
@@ -44,11 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view rest = cut == std::string_view::npos ? std::string_view() : input.substr(cut + 1);
 
   platform::Output out;
-  TagFields fields;
+  tagbuilder::TagFields fields;
   const std::vector<std::string> fonts = {"Arial", "Courier New", "Times New Roman"};
-  for (tagbuilder::TagField TagFields::*value : kValues) {
+  for (const counter_options::OptionRow& option : counter_options::kOptions) {
     size_t end = rest.find('\n');
-    fields.*value = {rest.substr(0, end)};
+    fields[option.option] = {rest.substr(0, end)};
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
   }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cgitools/toolkit.h"
+#include "counter_options/counter_options.h"
 
 namespace tagbuilder {
 
@@ -37,13 +38,10 @@ struct TagField {
   bool trimmed = false;
 };
 
-// The request's choices, one per request field. page and style hold their
-// defaults when the field is absent; the font fields stay empty unless
-// style is "0".
-struct TagFields {
-  TagField page, style, charlength, leadingchar, bmp, face, ptsize, textcolor, bold, align, bgcolor,
-      border;
-};
+// The request's choices, one per counter option (counter_options.h). page
+// and style hold their defaults when the field is absent; the font fields
+// stay empty unless style is "0".
+using TagFields = counter_options::OptionValues<TagField>;
 
 struct Builder {
   cgitools::Toolkit cgi = cgitools::NewToolkit(kContactLink);

@@ -9,6 +9,8 @@
 
 namespace tagbuilder {
 
+using namespace counter_options;
+
 namespace {
 
 constexpr size_t kWrapLength = 60;
@@ -26,20 +28,16 @@ std::string ScriptUrlDirectory(std::string_view script_name) {
   return cgitools::PathEncode(script_name.substr(0, slash + 1));
 }
 
-// The field's place in request, also when empty; fallback when absent.
-TagField UntrimmedField(std::string_view request, std::string_view name,
-                        std::string_view fallback) {
+// The option's place in request, also when empty; the builder's default
+// when absent.
+TagField FieldOf(std::string_view request, const OptionRow& option) {
+  const std::string name = std::string(option.name) + "=";
   const std::optional<std::string_view> encoded =
       cgitools::FindFieldValue(request, name, cgitools::Quoting::Plain);
-  return {encoded.value_or(fallback), false};
+  return {encoded.value_or(option.form_default), option.trimmed};
 }
 
-// The field's place in request, used trimmed; empty when absent.
-TagField TrimmedField(std::string_view request, std::string_view name) {
-  return {cgitools::FindFieldValue(request, name, cgitools::Quoting::Plain).value_or(""), true};
-}
-
-bool IsStyleZero(const TagFields& f) { return FieldText(f.style) == "0"; }
+bool IsStyleZero(const TagFields& f) { return FieldText(f[kStyle]) == "0"; }
 
 void WriteQueryEncoded(std::string_view text,
                        const std::function<void(std::string_view piece)>& write) {
@@ -51,14 +49,12 @@ void WriteQueryEncoded(std::string_view text,
   }
 }
 
-// "&", the name and the encoded value; nothing for an empty value unless
-// it is written also when empty.
-void WriteQueryField(std::string_view name, const TagField& field, bool also_empty,
+// "&", the name, "=" and the encoded value.
+void WriteQueryField(std::string_view name, const std::string& value,
                      const std::function<void(std::string_view piece)>& write) {
-  const std::string value = FieldText(field);
-  if (value.empty() && !also_empty) return;
   write("&");
   write(name);
+  write("=");
   WriteQueryEncoded(value, write);
 }
 
@@ -77,19 +73,13 @@ std::string FieldText(const TagField& field) {
 
 TagFields ReadTagFields(std::string_view request) {
   TagFields f;
-  f.page = UntrimmedField(request, "page=", "sample");
-  f.style = UntrimmedField(request, "style=", "0");
-  f.charlength = TrimmedField(request, "charlength=");
-  f.leadingchar = TrimmedField(request, "leadingchar=");
-  if (IsStyleZero(f)) {
-    f.bmp = TrimmedField(request, "bmp=");
-    f.face = TrimmedField(request, "face=");
-    f.ptsize = TrimmedField(request, "ptsize=");
-    f.textcolor = TrimmedField(request, "textcolor=");
-    f.bold = TrimmedField(request, "bold=");
-    f.align = TrimmedField(request, "align=");
-    f.bgcolor = TrimmedField(request, "bgcolor=");
-    f.border = TrimmedField(request, "border=");
+  // Style comes before the font options in the table, so it is known when
+  // they are read.
+  bool style_zero = false;
+  for (const OptionRow& option : kOptions) {
+    if (option.in_tag == InTag::kFont && !style_zero) continue;
+    f[option.option] = FieldOf(request, option);
+    if (option.option == kStyle) style_zero = IsStyleZero(f);
   }
   return f;
 }
@@ -97,19 +87,27 @@ TagFields ReadTagFields(std::string_view request) {
 void ForEachCounterUrlPiece(const TagFields& f, std::string_view script_name,
                             const std::function<void(std::string_view piece)>& write) {
   write(ScriptUrlDirectory(script_name));
-  write("counter.exe?page=");
-  WriteQueryEncoded(FieldText(f.page), write);
-  WriteQueryField("charlength=", f.charlength, false, write);
-  WriteQueryField("leadingchar=", f.leadingchar, false, write);
-  if (!IsStyleZero(f)) {
-    WriteQueryField("style=", f.style, true, write);
-    return;
+  write("counter.exe?");
+  const bool style_zero = IsStyleZero(f);
+  for (const OptionRow& option : kOptions) {
+    const std::string value = FieldText(f[option.option]);
+    switch (option.in_tag) {
+      case InTag::kAlways:
+        write(option.name);
+        write("=");
+        WriteQueryEncoded(value, write);
+        break;
+      case InTag::kWhenSet:
+        if (!value.empty()) WriteQueryField(option.name, value, write);
+        break;
+      case InTag::kInPlaceOfFont:
+        if (!style_zero) WriteQueryField(option.name, value, write);
+        break;
+      case InTag::kFont:
+        if (style_zero && !value.empty()) WriteQueryField(option.name, value, write);
+        break;
+    }
   }
-  const std::pair<std::string_view, const TagField*> font_fields[] = {
-      {"bmp=", &f.bmp},   {"face=", &f.face},   {"ptsize=", &f.ptsize},   {"textcolor=", &f.textcolor},
-      {"bold=", &f.bold}, {"align=", &f.align}, {"bgcolor=", &f.bgcolor}, {"border=", &f.border},
-  };
-  for (const auto& [name, field] : font_fields) WriteQueryField(name, *field, false, write);
 }
 
 void WriteCounterTag(platform::Output& out, const TagFields& fields, std::string_view script_name) {

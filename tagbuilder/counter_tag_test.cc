@@ -9,6 +9,8 @@
 namespace tagbuilder {
 namespace {
 
+using namespace counter_options;
+
 // The fragment the html placeholder shows: the live image and the text to
 // paste, whose URL may be wrapped.
 std::string Fragment(const std::string& url, const std::string& shown) {
@@ -48,9 +50,9 @@ TEST(CounterTag, WorkedExampleWrapsAfterTheAmpersandAt44) {
   EXPECT_EQ(b.CounterTag,
             Fragment(url, "/cgi-bin/counter.exe?page=home&charlength=6&<br>"
                           "face=Times+New+Roman&ptsize=12&bold=off"));
-  EXPECT_EQ(FieldText(b.fields.charlength), "6");
-  EXPECT_EQ(FieldText(b.fields.face), "Times New Roman");  // the option list compares it with its blanks
-  EXPECT_EQ(FieldText(b.fields.style), "0");
+  EXPECT_EQ(FieldText(b.fields[kCharlength]), "6");
+  EXPECT_EQ(FieldText(b.fields[kFace]), "Times New Roman");  // the option list compares it with its blanks
+  EXPECT_EQ(FieldText(b.fields[kStyle]), "0");
 }
 
 struct UrlCase {
@@ -90,16 +92,16 @@ TEST(CounterTag, CounterUrlOfShortRequests) {
 
 TEST(CounterTag, FieldValuesAsThePlaceholdersShowThem) {
   Tag b = Built("/b", "page=+a+&style=3&face=Arial&charlength=+7&leadingchar=0");
-  EXPECT_EQ(FieldText(b.fields.page), " a ");
-  EXPECT_EQ(FieldText(b.fields.style), "3");
-  EXPECT_EQ(FieldText(b.fields.charlength), "7");
-  EXPECT_EQ(FieldText(b.fields.leadingchar), "0");
-  EXPECT_EQ(FieldText(b.fields.face), "");  // not read for another style
+  EXPECT_EQ(FieldText(b.fields[kPage]), " a ");
+  EXPECT_EQ(FieldText(b.fields[kStyle]), "3");
+  EXPECT_EQ(FieldText(b.fields[kCharlength]), "7");
+  EXPECT_EQ(FieldText(b.fields[kLeadingchar]), "0");
+  EXPECT_EQ(FieldText(b.fields[kFace]), "");  // not read for another style
 
   Tag absent = Built("/b", "");
-  EXPECT_EQ(FieldText(absent.fields.page), "sample");
-  EXPECT_EQ(FieldText(absent.fields.style), "0");
-  EXPECT_EQ(FieldText(absent.fields.bold), "");
+  EXPECT_EQ(FieldText(absent.fields[kPage]), "sample");
+  EXPECT_EQ(FieldText(absent.fields[kStyle]), "0");
+  EXPECT_EQ(FieldText(absent.fields[kBold]), "");
 }
 
 TEST(CounterTag, ValuesCannotChangeTheQueryOrLeaveTheAttribute) {
@@ -207,17 +209,14 @@ TEST(CounterTag, FieldsHiddenInOtherValuesPointIntoTheRequest) {
       "style=0&page=charlength=leadingchar=bmp=face=ptsize=textcolor=bold=align=bgcolor=border=" +
       tail;
   const TagFields f = ReadTagFields(request);
-  const TagField TagFields::*const all[] = {
-      &TagFields::page, &TagFields::charlength, &TagFields::leadingchar, &TagFields::bmp,
-      &TagFields::face, &TagFields::ptsize,     &TagFields::textcolor,   &TagFields::bold,
-      &TagFields::align, &TagFields::bgcolor,   &TagFields::border};
-  for (const TagField TagFields::*field : all) {
-    const std::string_view encoded = (f.*field).encoded;
-    EXPECT_EQ(encoded.data() + encoded.size(), request.data() + request.size());
-    EXPECT_TRUE(FieldText(f.*field).ends_with(tail));
+  for (const counter_options::OptionRow& option : counter_options::kOptions) {
+    if (option.option == kStyle) continue;
+    const std::string_view encoded = f[option.option].encoded;
+    EXPECT_EQ(encoded.data() + encoded.size(), request.data() + request.size()) << option.name;
+    EXPECT_TRUE(FieldText(f[option.option]).ends_with(tail)) << option.name;
   }
-  EXPECT_EQ(FieldText(f.border), tail);
-  EXPECT_EQ(FieldText(f.page), request.substr(13));
+  EXPECT_EQ(FieldText(f[kBorder]), tail);
+  EXPECT_EQ(FieldText(f[kPage]), request.substr(13));
   // The URL holds every value again, "=" encoded; wrapped only at its own "&".
   Tag b = Built("/b", request);
   const std::string query_page = "charlength%3Dleadingchar%3Dbmp%3Dface%3Dptsize%3Dtextcolor%3D"

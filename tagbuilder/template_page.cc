@@ -1,5 +1,7 @@
 #include "tagbuilder/template_page.h"
 
+#include <optional>
+
 #include "cgitools/error_page.h"
 #include "cgitools/escape.h"
 #include "platform/text.h"
@@ -10,52 +12,43 @@ namespace tagbuilder {
 
 namespace {
 
-enum class Fill { Face, Bold, Align, Value, Tag };
+// The placeholders are the counter options' names, each filled as its row
+// says (a request value, escaped, or an option list), and "html", the
+// counter tag, which is the builder's own markup. No name begins another,
+// so the order they are tried in does not matter.
+constexpr std::string_view kTagName = "html";
 
-// The placeholder names in the order they are tried (no name begins
-// another), and what each is replaced by: an option list, a request value
-// (escaped), or the counter tag, which is the builder's own markup.
 struct Placeholder {
   std::string_view name;
-  Fill fill;
-  TagField TagFields::*value = nullptr;
-};
-
-const Placeholder kPlaceholders[] = {
-    {"face", Fill::Face},
-    {"page", Fill::Value, &TagFields::page},
-    {"style", Fill::Value, &TagFields::style},
-    {"bmp", Fill::Value, &TagFields::bmp},
-    {"ptsize", Fill::Value, &TagFields::ptsize},
-    {"textcolor", Fill::Value, &TagFields::textcolor},
-    {"bold", Fill::Bold},
-    {"align", Fill::Align},
-    {"bgcolor", Fill::Value, &TagFields::bgcolor},
-    {"border", Fill::Value, &TagFields::border},
-    {"leadingchar", Fill::Value, &TagFields::leadingchar},
-    {"charlength", Fill::Value, &TagFields::charlength},
-    {"html", Fill::Tag},
+  const counter_options::OptionRow* option;  // nothing for the tag
 };
 
 constexpr std::string_view kMark = "%%";
 
 // The placeholder whose name follows the "%%" at position, if any.
-const Placeholder* NameAt(std::string_view line, size_t position) {
+std::optional<Placeholder> NameAt(std::string_view line, size_t position) {
   std::string_view after = line.substr(position + kMark.size());
-  for (const Placeholder& placeholder : kPlaceholders)
-    if (platform::EqualsIgnoringAsciiCase(after.substr(0, placeholder.name.size()), placeholder.name))
-      return &placeholder;
-  return nullptr;
+  auto names = [&after](std::string_view name) {
+    return platform::EqualsIgnoringAsciiCase(after.substr(0, name.size()), name);
+  };
+  for (const counter_options::OptionRow& option : counter_options::kOptions)
+    if (names(option.name)) return Placeholder{option.name, &option};
+  if (names(kTagName)) return Placeholder{kTagName, nullptr};
+  return std::nullopt;
 }
 
 void WriteFill(platform::Output& out, const PageValues& values, const Placeholder& placeholder) {
   const TagFields& f = values.fields;
-  switch (placeholder.fill) {
-    case Fill::Face: platform::Write(out, FaceOptions(values.fonts, FieldText(f.face))); break;
-    case Fill::Bold: platform::Write(out, BoldOptions(FieldText(f.bold))); break;
-    case Fill::Align: platform::Write(out, AlignOptions(FieldText(f.align))); break;
-    case Fill::Value: cgitools::WriteHtmlEscaped(out, FieldText(f.*placeholder.value)); break;
-    case Fill::Tag: WriteCounterTag(out, f, values.script_name); break;
+  if (!placeholder.option) {
+    WriteCounterTag(out, f, values.script_name);
+    return;
+  }
+  const std::string value = FieldText(f[placeholder.option->option]);
+  switch (placeholder.option->fill) {
+    case counter_options::FormFill::kFaceList: platform::Write(out, FaceOptions(values.fonts, value)); break;
+    case counter_options::FormFill::kOnOffList: platform::Write(out, BoldOptions(value)); break;
+    case counter_options::FormFill::kAlignList: platform::Write(out, AlignOptions(value)); break;
+    case counter_options::FormFill::kValue: cgitools::WriteHtmlEscaped(out, value); break;
   }
 }
 
@@ -88,7 +81,7 @@ void ExpandTemplateLine(platform::Output& out, const PageValues& values, std::st
   size_t written = 0;  // the line up to here is out already
   for (size_t at = line.find(kMark); at != std::string_view::npos; at = line.find(kMark, written)) {
     platform::Write(out, line.substr(written, at - written));
-    const Placeholder* placeholder = NameAt(line, at);
+    const std::optional<Placeholder> placeholder = NameAt(line, at);
     written = at + kMark.size() + (placeholder ? placeholder->name.size() : 0);
     if (placeholder) WriteFill(out, values, *placeholder);
   }

@@ -1,9 +1,8 @@
 // The builder's page: the form template with its placeholders filled in.
 //
 // A placeholder is "%%" and a name, matched ignoring ASCII case, with no
-// closing mark: text after the name stays. The names are face, page, style,
-// bmp, ptsize, textcolor, bold, align, bgcolor, border, leadingchar,
-// charlength and html. A "%%" followed by anything else, or by a name that
+// closing mark: text after the name stays. The names are those of the
+// counter options (counter_options.h) and html. A "%%" followed by anything else, or by a name that
 // the line end cuts short, is removed alone. The request's values go back
 // into the form HTML-escaped; the face, bold and align names become option
 // lists with the current choice selected (font family names escaped too:

@@ -1,6 +1,8 @@
 #include "tagbuilder/template_page.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <gtest/gtest.h>
 
 #include "platform/failure.h"
@@ -9,6 +11,8 @@
 
 namespace tagbuilder {
 namespace {
+
+using namespace counter_options;
 
 namespace fs = std::filesystem;
 
@@ -20,15 +24,15 @@ struct TemplatePage : ::testing::Test {
   std::string script_name = "/cgi-bin/tagbuilder";
   void SetUp() override {
     cgi.out = &out;
-    f.page = {"home"};
-    f.style = {"0"};
-    f.bmp = {"digits.bmp"};
-    f.ptsize = {"12"};
-    f.textcolor = {"red"};
-    f.bgcolor = {"#000000"};
-    f.border = {"1"};
-    f.leadingchar = {"0"};
-    f.charlength = {"6"};
+    f[kPage] = {"home"};
+    f[kStyle] = {"0"};
+    f[kBmp] = {"digits.bmp"};
+    f[kPtsize] = {"12"};
+    f[kTextcolor] = {"red"};
+    f[kBgcolor] = {"#000000"};
+    f[kBorder] = {"1"};
+    f[kLeadingchar] = {"0"};
+    f[kCharlength] = {"6"};
   }
   PageValues Values() const { return {f, fonts, script_name}; }
   // The expanded line, checking that it is written with CR LF.
@@ -78,17 +82,17 @@ TEST_F(TemplatePage, PlaceholderEdgeCases) {
 
 // Values are held as the request encodes them and shown decoded.
 TEST_F(TemplatePage, InsertedTextIsNotExpandedAgain) {
-  f.page = {"%25%25page"};
+  f[kPage] = {"%25%25page"};
   EXPECT_EQ(Expand("%%page-%%style"), "%%page-0");
-  f.page = {"5%25"};
+  f[kPage] = {"5%25"};
   EXPECT_EQ(Expand("%%page%page"), "5%%page");
-  f.page = {"%25%25html%25%25"};
+  f[kPage] = {"%25%25html%25%25"};
   EXPECT_EQ(Expand("%%html %%page"), Tag() + " %%html%%");
 }
 
 TEST_F(TemplatePage, RequestValuesAreEscapedAndTheTagIsNot) {
-  f.page = {"\"><script>alert('x')</script>&"};
-  f.border = {"1+onload=x"};
+  f[kPage] = {"\"><script>alert('x')</script>&"};
+  f[kBorder] = {"1+onload=x"};
   EXPECT_EQ(Expand("<input value=\"%%page\" border=\"%%border\">%%html"),
             "<input value=\"&quot;&gt;&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt;&amp;\" "
             "border=\"1 onload=x\">" + Tag());
@@ -98,9 +102,9 @@ TEST_F(TemplatePage, RequestValuesAreEscapedAndTheTagIsNot) {
 
 // Trimmed values are shown and compared trimmed.
 TEST_F(TemplatePage, TrimmedValues) {
-  f.border = {"+%09+2+", true};
-  f.bold = {"+off%0A", true};
-  f.page = {"+a+"};
+  f[kBorder] = {"+%09+2+", true};
+  f[kBold] = {"+off%0A", true};
+  f[kPage] = {"+a+"};
   EXPECT_EQ(Expand("[%%border][%%page]%%bold"), "[2][ a ]<option>on<option selected>off");
 }
 
@@ -121,8 +125,8 @@ TEST_F(TemplatePage, BoldAndAlignOptions) {
       {"off ", kOn, kRight},       {"right", kOn, kRight},
   };
   for (const auto& c : cases) {
-    f.bold = {c.value};
-    f.align = {c.value};
+    f[kBold] = {c.value};
+    f[kAlign] = {c.value};
     EXPECT_EQ(Expand("<select>%%bold</select>"), std::string("<select>") + c.bold + "</select>")
         << c.value;
     EXPECT_EQ(Expand("%%Align!"), std::string(c.align) + "!") << c.value;
@@ -145,7 +149,7 @@ TEST_F(TemplatePage, FaceOptions) {
        "<option>Arial\r\n<option>DejaVu Sans\r\n<option>Times New Roman\r\n<option selected>\xE9lan\r\n"},
   };
   for (const auto& c : cases) {
-    f.face = {c.face};
+    f[kFace] = {c.face};
     EXPECT_EQ(Expand("<select name=face>%%FACE</select>"),
               std::string("<select name=face>") + c.list + "</select>")
         << c.face;
@@ -153,7 +157,7 @@ TEST_F(TemplatePage, FaceOptions) {
   // The face is compared as the request gave it; the page shows the name
   // escaped.
   fonts = {"A&B", "<b>'x'"};
-  f.face = {"a&b"};
+  f[kFace] = {"a&b"};
   EXPECT_EQ(Expand("%%face"), "<option selected>A&amp;B\r\n<option>&lt;b&gt;&#39;x&#39;\r\n");
   fonts.clear();
   EXPECT_EQ(Expand("[%%face]"), "[]");
@@ -196,6 +200,20 @@ TEST_F(WrittenPage, NoTemplateFileGivesTheErrorPage) {
     EXPECT_EQ(out.buffer.rfind("Content-type: text/html\r\n\r\n<html>", 0), 0u) << out.buffer;
     EXPECT_NE(out.buffer.find(message), std::string::npos) << out.buffer;
     EXPECT_EQ(out.buffer.find("Content-type", 1), std::string::npos);
+  }
+}
+
+// The site's form asks for every counter option under its name and shows
+// it through its placeholder, so a request from it carries each option the
+// tag can hold.
+TEST(SiteForm, HasAFieldAndAPlaceholderForEveryOption) {
+  std::ifstream file(SITE_FORM_TEMPLATE, std::ios::binary);
+  const std::string form((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(form.empty());
+  for (const OptionRow& option : kOptions) {
+    const std::string name(option.name);
+    EXPECT_NE(form.find("name=\"" + name + "\""), std::string::npos) << name;
+    EXPECT_NE(form.find("%%" + name), std::string::npos) << name;
   }
 }
 
