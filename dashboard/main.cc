@@ -10,8 +10,6 @@ int main() {
   // A run touches a few MiB of heap for the days it counts or reads.
   platform::UseLargeHeapPages();
   platform::Output out{STDOUT_FILENO, {}};
-  dashboard::Dashboard board;
-  board.cgi.out = &out;
-  board.now = platform::Now();
-  return platform::RunMain(out, [&board] { dashboard::RunDashboard(board); });
+  const std::time_t now = platform::Now();
+  return platform::RunMain(out, [&out, now] { dashboard::RunDashboard(out, now); });
 }

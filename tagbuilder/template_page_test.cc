@@ -14,12 +14,11 @@ namespace fs = std::filesystem;
 
 struct TemplatePage : ::testing::Test {
   platform::Output out;
-  cgitools::Toolkit cgi;
+  cgitools::Toolkit cgi{kIntake, out};
   TagFields f;
   std::vector<std::string> fonts;
   std::string script_name = "/cgi-bin/tagbuilder";
   void SetUp() override {
-    cgi.out = &out;
     f.page = {"home"};
     f.style = {"0"};
     f.bmp = {"digits.bmp"};
