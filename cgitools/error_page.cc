@@ -14,16 +14,18 @@ namespace {
 constexpr std::string_view kPlaceholder = "%%message%%";
 
 // The template with the message in place of its first placeholder, as
-// lines; false when the template cannot be read.
+// lines; false when the template cannot be read. A template held past the
+// lock wait or unreadable is no failure of the run, only of the template:
+// this is the one place the toolkit catches platform::Failure.
 bool FillTemplate(const std::string& path, std::string_view message,
-                  std::vector<std::string>& lines) {
+                  std::vector<std::string>* lines) {
   if (!platform::FileExists(path)) return false;
   try {
     std::string text;
     for (const std::string& line : platform::LoadLines(path)) text += line + "\r\n";
     size_t at = platform::LowerCase(text).find(kPlaceholder);
     if (at != std::string::npos) text.replace(at, kPlaceholder.size(), message);
-    lines = platform::SplitLines(text);
+    *lines = platform::SplitLines(text);
     return true;
   } catch (const platform::Failure&) {
     return false;
@@ -65,7 +67,7 @@ void ShowErrorPage(Toolkit& cgi, std::string_view message, ErrorPageMode mode) {
   }
   if (cgi.error_template() != "default") {
     std::vector<std::string> lines;
-    if (FillTemplate(cgi.error_template(), message, lines)) {
+    if (FillTemplate(cgi.error_template(), message, &lines)) {
       for (const std::string& line : lines) platform::WriteLine(out, line);
     } else {
       cgi.UseBuiltInErrorPage();

@@ -176,13 +176,13 @@ struct Decode : ::testing::Test {
     std::string boundary;
     EXPECT_TRUE(IsMultipartRequest(type, boundary));
     Uploads uploads{"/nonexistent", 20, 1024, {}, {}};
-    DecodedMultipart decoded = DecodeMultipart(boundary, body, uploads);
-    if (decoded.failure == MultipartFailure::Layout) {
-      EXPECT_EQ(decoded.data, "");
-      return kMimeError;
+    std::string data = "untouched", err;
+    if (!DecodeMultipart(boundary, body, uploads, &data, &err)) {
+      EXPECT_EQ(data, "untouched");
+      return "<" + err + ">";
     }
-    EXPECT_EQ(decoded.failure, MultipartFailure::None);
-    return decoded.data;
+    EXPECT_EQ(err, "");
+    return data;
   }
 };
 

@@ -19,14 +19,6 @@ constexpr std::string_view kInputMissing = "Standard input handle missing!";
 constexpr std::string_view kReadFailed = "Can not read posted data!";
 constexpr std::string_view kTooLarge = "Posted data too large!";
 
-std::string_view MessageOf(MultipartFailure failure) {
-  switch (failure) {
-    case MultipartFailure::TooManyFiles: return "Too many files posted!";
-    case MultipartFailure::FileTooLarge: return "Posted file too large!";
-    default: return "Mime encoding error!";
-  }
-}
-
 // The value of an environment variable, name matched ignoring case; empty
 // when unset.
 std::string GetEnvVar(std::string_view name) { return platform::GetEnvironment(name); }
@@ -116,14 +108,9 @@ bool Toolkit::ReadRequestData(const std::string& upload_root, std::string* data,
     return true;
   }
   Uploads uploads{upload_root, limits_.max_uploads, limits_.max_upload, upload_file_name_, {}};
-  DecodedMultipart decoded = DecodeMultipart(boundary, body, uploads);
+  const bool decoded = DecodeMultipart(boundary, body, uploads, data, err);
   upload_file_name_ = uploads.last_name;
-  if (decoded.failure != MultipartFailure::None) {
-    *err = MessageOf(decoded.failure);
-    return false;
-  }
-  *data = std::move(decoded.data);
-  return true;
+  return decoded;
 }
 
 }  // namespace cgitools
