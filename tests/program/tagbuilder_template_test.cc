@@ -1,6 +1,5 @@
 // The builder template shipped with the project: a form that sends every
 // choice back to the builder and shows each one again.
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <regex>
 
@@ -11,10 +10,7 @@ namespace {
 using tagbuilder_test::BuilderSite;
 using tagbuilder_test::FaceList;
 
-const std::string kShippedTemplate =
-    (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "site" / "counter" /
-     "buildcounter.htm")
-        .string();
+const std::string kShippedTemplate = SITE_FORM_TEMPLATE;
 
 struct ShippedTemplate : ::testing::Test {
   BuilderSite b;
