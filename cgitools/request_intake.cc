@@ -98,7 +98,7 @@ bool Toolkit::ReadRequestData(const std::string& upload_root, std::string* data,
     return false;
   }
   std::string body;
-  if (!platform::ReadInput(input_fd_, wanted, body)) {
+  if (!platform::ReadInput(input_fd_, wanted, &body)) {
     *err = kReadFailed;
     return false;
   }
