@@ -171,7 +171,8 @@ std::string Field(const std::string& name) {
 
 // Bodies without file parts: nothing is saved, so the uploads need no folder.
 struct Decode : ::testing::Test {
-  // The request data, or kMimeError when the body does not fit the layout.
+  // The request data, or the message in angle brackets: kMimeError for a
+  // body that does not fit the layout.
   std::string Run(const std::string& type, const std::string& body) {
     std::string boundary;
     EXPECT_TRUE(IsMultipartRequest(type, boundary));

@@ -15,6 +15,12 @@
 // "maxuploads" files of at most "maxupload" bytes each. A key that is
 // absent or not a whole number from 0 up keeps the program's default.
 //
+// How the toolkit fails: a step that can fail returns false with the
+// error page's message through `std::string* err`, and TakeRequest shows
+// that page. The toolkit throws only the end of the run after an error
+// page (platform::EndOfRun); a platform::Failure, such as an upload file
+// that cannot be created, passes through to the program's main.
+//
 // Test seam: TakeRequestIn takes the program directory, and the toolkit
 // takes the descriptor a POST body is read from; pages go to any Output.
 #pragma once
@@ -63,7 +69,9 @@ struct Request {
 };
 
 // What a program writes or loads after the program directory is entered
-// and before the request is read (the viewer writes its page head there).
+// and before the request is read: a page head written there comes before
+// the error page, and a failure there ends the run before the request is
+// looked at.
 using BeforeRequestData = std::function<void(const Request& begun)>;
 
 class Toolkit {
