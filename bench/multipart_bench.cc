@@ -38,7 +38,8 @@ void Report(const char* what, const std::function<void()>& run) {
 // Decodes body; a body that does not fit counts as decoded here.
 void Decode(cgitools::Uploads& uploads, const std::string& body) {
   uploads.saved.clear();
-  cgitools::DecodeMultipart("aB03x", body, uploads);  // from boundary=AaB03x
+  std::string data, err;
+  cgitools::DecodeMultipart("aB03x", body, uploads, &data, &err);  // from boundary=AaB03x
 }
 
 }  // namespace

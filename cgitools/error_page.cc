@@ -14,16 +14,18 @@ namespace {
 constexpr std::string_view kPlaceholder = "%%message%%";
 
 // The template with the message in place of its first placeholder, as
-// lines; false when the template cannot be read.
+// lines; false when the template cannot be read. A template held past the
+// lock wait or unreadable is no failure of the run, only of the template:
+// this is the one place the toolkit catches platform::Failure.
 bool FillTemplate(const std::string& path, std::string_view message,
-                  std::vector<std::string>& lines) {
+                  std::vector<std::string>* lines) {
   if (!platform::FileExists(path)) return false;
   try {
     std::string text;
     for (const std::string& line : platform::LoadLines(path)) text += line + "\r\n";
     size_t at = platform::LowerCase(text).find(kPlaceholder);
     if (at != std::string::npos) text.replace(at, kPlaceholder.size(), message);
-    lines = platform::SplitLines(text);
+    *lines = platform::SplitLines(text);
     return true;
   } catch (const platform::Failure&) {
     return false;
@@ -37,7 +39,7 @@ std::string SubjectOf(std::string_view message) {
 }
 
 void WriteBuiltInPage(Toolkit& cgi, std::string_view message) {
-  platform::Output& out = *cgi.out;
+  platform::Output& out = cgi.out();
   using platform::WriteLine;
   WriteLine(out, "<html><body bgcolor=\"#FFFFFF\" text=\"#000080\" link=\"#0000FF\" vlink=\"#800080\" ");
   WriteLine(out, "alink=\"#FF0000\"><br><br><center><table width=400 border=1><tr><td><center>");
@@ -48,30 +50,31 @@ void WriteBuiltInPage(Toolkit& cgi, std::string_view message) {
   WriteLine(out, "color=#000080>Error Message: ");
   WriteLine(out, message);
   WriteLine(out, "<br><br>Hit the back button of your browser and try again.<br>");
-  std::string link(cgi.contact.before_subject);
+  std::string link(cgi.contact().before_subject);
   link += SubjectOf(message);
-  link += cgi.contact.after_subject;
+  link += cgi.contact().after_subject;
   WriteLine(out, link);
   WriteLine(out, "<br>&nbsp;<br></center></td></tr></table></center></body></html>");
 }
 
 }  // namespace
 
-void ShowErrorPage(Toolkit& cgi, std::string_view message, bool header, bool stop) {
-  if (header) {
-    platform::WriteLine(*cgi.out, "Content-type: text/html");
-    platform::WriteLine(*cgi.out, "");
+void ShowErrorPage(Toolkit& cgi, std::string_view message, ErrorPageMode mode) {
+  platform::Output& out = cgi.out();
+  if (mode == ErrorPageMode::kWithHeaderThenEnd) {
+    platform::WriteLine(out, "Content-type: text/html");
+    platform::WriteLine(out, "");
   }
-  if (cgi.error_template != "default") {
+  if (cgi.error_template() != "default") {
     std::vector<std::string> lines;
-    if (FillTemplate(cgi.error_template, message, lines)) {
-      for (const std::string& line : lines) platform::WriteLine(*cgi.out, line);
+    if (FillTemplate(cgi.error_template(), message, &lines)) {
+      for (const std::string& line : lines) platform::WriteLine(out, line);
     } else {
-      cgi.error_template = "default";
+      cgi.UseBuiltInErrorPage();
     }
   }
-  if (cgi.error_template == "default") WriteBuiltInPage(cgi, message);
-  if (stop) throw platform::EndOfRun{};
+  if (cgi.error_template() == "default") WriteBuiltInPage(cgi, message);
+  if (mode == ErrorPageMode::kWithHeaderThenEnd) throw platform::EndOfRun{};
 }
 
 }  // namespace cgitools

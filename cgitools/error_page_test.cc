@@ -22,16 +22,22 @@ const char* const kPageEnd =
 
 struct ErrorPage : ::testing::Test {
   platform::Output out;
-  Toolkit cgi;
-  void SetUp() override { cgi.out = &out; }
+  // A toolkit with the given contact link and error template.
+  Toolkit With(ContactLink contact, std::string_view error_template = "default") {
+    IntakeSettings settings;
+    settings.contact = contact;
+    settings.error_template = error_template;
+    return Toolkit(settings, out);
+  }
 };
 
 // The contact link is the caller's: here one broken over three lines
 // around the subject, and one on a single line.
 TEST_F(ErrorPage, PageWithHeaderAndALinkOverThreeLines) {
-  cgi.contact = {"<a href=mailto:webmaster@localhost?subject=CGI%20Error-\r\n",
-                 "\r\n>Contact us</a>, if the problem persists.<br>"};
-  EXPECT_THROW(ShowErrorPage(cgi, "Mime encoding error!", true, true), platform::EndOfRun);
+  Toolkit cgi = With({"<a href=mailto:webmaster@localhost?subject=CGI%20Error-\r\n",
+                       "\r\n>Contact us</a>, if the problem persists.<br>"});
+  EXPECT_THROW(ShowErrorPage(cgi, "Mime encoding error!", ErrorPageMode::kWithHeaderThenEnd),
+               platform::EndOfRun);
   EXPECT_EQ(out.buffer,
             std::string("Content-type: text/html\r\n\r\n") + kPageTop +
                 "Mime encoding error!\r\n"
@@ -43,9 +49,9 @@ TEST_F(ErrorPage, PageWithHeaderAndALinkOverThreeLines) {
 }
 
 TEST_F(ErrorPage, PageWithoutHeaderReturnsWhenNotStopping) {
-  cgi.contact = {"<a href=\"mailto:webmaster@localhost?subject=CGI%20Error-",
-                 "\">\r\nContact us</a>, if the problem persists.<br>"};
-  ShowErrorPage(cgi, "x \"y\" <b>", false, false);
+  Toolkit cgi = With({"<a href=\"mailto:webmaster@localhost?subject=CGI%20Error-",
+                       "\">\r\nContact us</a>, if the problem persists.<br>"});
+  ShowErrorPage(cgi, "x \"y\" <b>", ErrorPageMode::kPageOnly);
   EXPECT_EQ(out.buffer,
             std::string(kPageTop) +
                 "x \"y\" <b>\r\n"
@@ -67,27 +73,36 @@ struct TemplatePage : ErrorPage {
 
 TEST_F(TemplatePage, FirstPlaceholderInAnyCaseIsReplaced) {
   Write("<p>%%MESSAGE%% and %%Message%%</p>\nlast");
-  cgi.error_template = path;
-  ShowErrorPage(cgi, "one\ntwo", false, false);
+  Toolkit cgi = With({}, path);
+  ShowErrorPage(cgi, "one\ntwo", ErrorPageMode::kPageOnly);
   EXPECT_EQ(out.buffer, "<p>one\r\ntwo and %%Message%%</p>\r\nlast\r\n");
-  EXPECT_EQ(cgi.error_template, path);
+  EXPECT_EQ(cgi.error_template(), path);
 }
 
 TEST_F(TemplatePage, TemplateWithoutPlaceholderIsWrittenAsItIs) {
   Write("a\r\nb\r\n");
-  cgi.error_template = path;
-  ShowErrorPage(cgi, "m", false, false);
+  Toolkit cgi = With({}, path);
+  ShowErrorPage(cgi, "m", ErrorPageMode::kPageOnly);
   EXPECT_EQ(out.buffer, "a\r\nb\r\n");
 }
 
 TEST_F(TemplatePage, UnusableTemplateFallsBackForTheRestOfTheRun) {
   for (std::string name : {path + ".missing", std::string(), std::string("Default"), std::string("/tmp")}) {
     out.buffer.clear();
-    cgi.error_template = name;
-    ShowErrorPage(cgi, "m", false, false);
+    Toolkit cgi = With({}, name);
+    ShowErrorPage(cgi, "m", ErrorPageMode::kPageOnly);
     EXPECT_EQ(out.buffer.rfind(kPageTop, 0), 0u) << name;
-    EXPECT_EQ(cgi.error_template, "default");
+    EXPECT_EQ(cgi.error_template(), "default");
   }
+  // A later page of the same run does not try the file again, even once
+  // it is there.
+  Toolkit cgi = With({}, path);
+  std::remove(path.c_str());
+  ShowErrorPage(cgi, "m", ErrorPageMode::kPageOnly);
+  Write("template");
+  out.buffer.clear();
+  ShowErrorPage(cgi, "m", ErrorPageMode::kPageOnly);
+  EXPECT_EQ(out.buffer.rfind(kPageTop, 0), 0u);
 }
 
 }  // namespace

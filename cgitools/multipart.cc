@@ -147,20 +147,26 @@ std::string NewUploadFileName(Uploads& uploads) {
   }
 }
 
-MultipartFailure SaveFilePart(std::string_view boundary, std::string_view body, size_t& position,
-                              Uploads& uploads, size_t& no_end_from) {
+bool SaveFilePart(std::string_view boundary, std::string_view body, size_t& position,
+                  Uploads& uploads, size_t& no_end_from, std::string* err) {
   while (!ReadBodyLine(body, position).empty()) {
   }
   const size_t start = position;
-  if (start >= no_end_from) return MultipartFailure::None;
+  if (start >= no_end_from) return true;
   const size_t end = FindContentEnd(body, start, boundary);
   if (end == std::string_view::npos) {
     no_end_from = start;
-    return MultipartFailure::None;
+    return true;
   }
   const std::string_view content = body.substr(start, end - start);
-  if (uploads.saved.size() >= uploads.max_files) return MultipartFailure::TooManyFiles;
-  if (content.size() > uploads.max_file_size) return MultipartFailure::FileTooLarge;
+  if (uploads.saved.size() >= uploads.max_files) {
+    *err = kTooManyFiles;
+    return false;
+  }
+  if (content.size() > uploads.max_file_size) {
+    *err = kFileTooLarge;
+    return false;
+  }
   // The file is created only under a free name; a name that another run
   // took after the test is taken by the next test too, which moves on.
   std::string name;
@@ -168,29 +174,31 @@ MultipartFailure SaveFilePart(std::string_view boundary, std::string_view body, 
   while (!platform::SaveNewFile(name, content));
   uploads.saved.push_back(std::move(name));
   position = end + 2;
-  return MultipartFailure::None;
+  return true;
 }
 
-DecodedMultipart DecodeMultipart(std::string_view boundary, std::string_view body, Uploads& uploads) {
+bool DecodeMultipart(std::string_view boundary, std::string_view body, Uploads& uploads,
+                     std::string* decoded, std::string* err) {
   const std::string closing = std::string(boundary) + "--";
-  DecodedMultipart result;
-  std::string& data = result.data;
+  std::string data;
   uploads.saved.clear();
   size_t position = 0;
   size_t no_end_from = std::string_view::npos;
   std::string line = ReadBodyLine(body, position);
   while (!Contains(line, closing)) {
-    if (!Contains(line, boundary)) return {std::string(), MultipartFailure::Layout};
+    if (!Contains(line, boundary)) {
+      *err = kMimeEncodingError;
+      return false;
+    }
     line = platform::LowerCase(ReadBodyLine(body, position));
     if (!line.starts_with(kDispositionKey)) continue;
     std::string rest = CutAfterKey(line, kNameKey);
     if (Contains(rest, kFileMark)) {
       data += std::string(kFileNameKey) + Unquote(CutAfterKey(rest, kFileNameKey)) + "&";
-      const MultipartFailure failure = SaveFilePart(boundary, body, position, uploads, no_end_from);
-      if (failure != MultipartFailure::None) {
+      if (!SaveFilePart(boundary, body, position, uploads, no_end_from, err)) {
         for (const std::string& name : uploads.saved) platform::RemoveSavedFile(name);
         uploads.saved.clear();
-        return {std::string(), failure};
+        return false;
       }
       line = ReadBodyLine(body, position);
       continue;
@@ -201,7 +209,8 @@ DecodedMultipart DecodeMultipart(std::string_view boundary, std::string_view bod
     data += ReadValue(body, position, line, boundary);
     data += '&';
   }
-  return result;
+  *decoded = std::move(data);
+  return true;
 }
 
 }  // namespace cgitools

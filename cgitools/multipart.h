@@ -8,8 +8,8 @@
 //
 // The body is read line by line with ReadBodyLine; only file content is cut
 // out by a byte search, which finds the CR LF before the next delimiter
-// line. The decoder writes no page: it says what failed, and the program
-// shows its page. A body that does not fit the layout fails as a layout
+// line. The decoder writes no page: it returns false with the error page's
+// message, and the intake shows the page. A body that does not fit the layout fails as a layout
 // failure; files saved before it stay. A body with more files than the
 // rules allow, or a larger one, fails before that file is saved, and the
 // files this body saved are removed again.
@@ -32,12 +32,11 @@ struct Uploads {
   std::vector<std::string> saved;  // this body's files, in the order saved
 };
 
-enum class MultipartFailure { None, Layout, TooManyFiles, FileTooLarge };
-
-struct DecodedMultipart {
-  std::string data;
-  MultipartFailure failure = MultipartFailure::None;
-};
+// The error page's messages for a body that fails: one that does not fit
+// the layout, and one that breaks a bound on files.
+inline constexpr std::string_view kMimeEncodingError = "Mime encoding error!";
+inline constexpr std::string_view kTooManyFiles = "Too many files posted!";
+inline constexpr std::string_view kFileTooLarge = "Posted file too large!";
 
 // Whether content_type names a multipart form. Sets boundary to the text
 // after "boundary=" less its first character (the delimiter lines hold it
@@ -46,10 +45,12 @@ struct DecodedMultipart {
 // own text.
 bool IsMultipartRequest(std::string_view content_type, std::string& boundary);
 
-// The request data of a multipart body, or what failed. A body that ends
+// Sets data to the request data of a multipart body. Returns false, data
+// untouched and the message in err, when the body fails; a body that ends
 // inside a value does not fit the layout either. uploads.saved starts
 // empty; the name search goes on from uploads.last_name.
-DecodedMultipart DecodeMultipart(std::string_view boundary, std::string_view body, Uploads& uploads);
+bool DecodeMultipart(std::string_view boundary, std::string_view body, Uploads& uploads,
+                     std::string* data, std::string* err);
 
 // The line at position, without its line end; advances position past the
 // line end, or to the end of the body for a last line without one. At the
@@ -65,16 +66,16 @@ std::string ReadBodyLine(std::string_view body, size_t& position);
 // headers, saves the bytes up to the CR LF before the next delimiter line
 // to a new upload file, and moves position to that delimiter line. Saves
 // nothing and leaves position on the content when no delimiter line follows.
-// Saves nothing either, and says why, when the file is one more than
-// uploads allows or larger than it allows.
+// Saves nothing either, and returns false with the message in err, when
+// the file is one more than uploads allows or larger than it allows.
 //
 // no_end_from carries from one part to the next the place from which a
 // search found no delimiter line (npos at first): nothing lies behind it,
 // so a later part that starts there is not searched again, and a body of
 // many file parts without a delimiter line after them costs one search
 // instead of one per part.
-MultipartFailure SaveFilePart(std::string_view boundary, std::string_view body, size_t& position,
-                              Uploads& uploads, size_t& no_end_from);
+bool SaveFilePart(std::string_view boundary, std::string_view body, size_t& position,
+                  Uploads& uploads, size_t& no_end_from, std::string* err);
 
 // The first upload file name under uploads.root under which nothing exists
 // yet; also kept in last_name. The search starts at last_name's number,

@@ -171,18 +171,19 @@ std::string Field(const std::string& name) {
 
 // Bodies without file parts: nothing is saved, so the uploads need no folder.
 struct Decode : ::testing::Test {
-  // The request data, or kMimeError when the body does not fit the layout.
+  // The request data, or the message in angle brackets: kMimeError for a
+  // body that does not fit the layout.
   std::string Run(const std::string& type, const std::string& body) {
     std::string boundary;
     EXPECT_TRUE(IsMultipartRequest(type, boundary));
     Uploads uploads{"/nonexistent", 20, 1024, {}, {}};
-    DecodedMultipart decoded = DecodeMultipart(boundary, body, uploads);
-    if (decoded.failure == MultipartFailure::Layout) {
-      EXPECT_EQ(decoded.data, "");
-      return kMimeError;
+    std::string data = "untouched", err;
+    if (!DecodeMultipart(boundary, body, uploads, &data, &err)) {
+      EXPECT_EQ(data, "untouched");
+      return "<" + err + ">";
     }
-    EXPECT_EQ(decoded.failure, MultipartFailure::None);
-    return decoded.data;
+    EXPECT_EQ(err, "");
+    return data;
   }
 };
 

@@ -49,16 +49,11 @@ struct Upload : ::testing::Test {
     uploads = {root + "/", 100000, 1 << 20, {}, {}};
   }
 
-  // The request data, or what failed in angle brackets.
+  // The request data, or the message in angle brackets.
   std::string Decode(const std::string& body) {
-    DecodedMultipart decoded = DecodeMultipart("aB03x", body, uploads);  // boundary=AaB03x
-    switch (decoded.failure) {
-      case MultipartFailure::None: return decoded.data;
-      case MultipartFailure::Layout: return kMimeError;
-      case MultipartFailure::TooManyFiles: return "<too many files>";
-      case MultipartFailure::FileTooLarge: return "<file too large>";
-    }
-    return "";
+    std::string data, err;
+    if (!DecodeMultipart("aB03x", body, uploads, &data, &err)) return "<" + err + ">";  // boundary=AaB03x
+    return data;
   }
 
   std::string Saved(const char* number) { return testsupport::ReadFile(root + "/temp/~cgifile." + number); }
@@ -150,11 +145,12 @@ TEST_F(Upload, ContentWithoutDelimiterBehindItIsSearchedOnce) {
       "Content-Disposition: form-data; name=\"f\"; filename=\"a\"\n\naB03x\n";
   size_t position = 0, no_end_from = std::string_view::npos;
   const std::string two = part + part;
-  SaveFilePart("aB03x", two, position, uploads, no_end_from);
+  std::string err;
+  EXPECT_TRUE(SaveFilePart("aB03x", two, position, uploads, no_end_from, &err));
   EXPECT_EQ(no_end_from, part.find("aB03x"));
   EXPECT_EQ(position, no_end_from);
   position = part.size();
-  SaveFilePart("aB03x", two, position, uploads, no_end_from);
+  EXPECT_TRUE(SaveFilePart("aB03x", two, position, uploads, no_end_from, &err));
   EXPECT_EQ(position, part.size() + part.find("aB03x"));
   EXPECT_EQ(no_end_from, part.find("aB03x"));
   EXPECT_EQ(FilesInTemp(), 0u);
@@ -241,10 +237,10 @@ TEST_F(Upload, BoundsOnFilesLeaveNothingOfABodyThatBreaksThem) {
     std::string data;
   } cases[] = {
       {"three files", FilePart("a", "1") + field + FilePart("b", "") + FilePart("c", "3") + kClosing,
-       "<too many files>"},
+       "<Too many files posted!>"},
       {"a file over the size", FilePart("a", "12345") + FilePart("b", "123456") + kClosing,
-       "<file too large>"},
-      {"the first file over the size", FilePart("a", "123456") + kClosing, "<file too large>"},
+       "<Posted file too large!>"},
+      {"the first file over the size", FilePart("a", "123456") + kClosing, "<Posted file too large!>"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Decode(c.body), c.data) << c.what;
@@ -260,7 +256,7 @@ TEST_F(Upload, BoundsOnFilesLeaveNothingOfABodyThatBreaksThem) {
   EXPECT_EQ(uploads.saved.size(), 2u);
   uploads.max_files = 0;
   EXPECT_EQ(Decode(field + kClosing), "v=x&");
-  EXPECT_EQ(Decode(FilePart("a", "") + kClosing), "<too many files>");
+  EXPECT_EQ(Decode(FilePart("a", "") + kClosing), "<Too many files posted!>");
   EXPECT_EQ(FilesInTemp(), 3u);
 }
 
@@ -287,7 +283,8 @@ TEST_F(Upload, ConcurrentSavesNeverOverwriteEachOther) {
         std::string content = "run " + std::to_string(t) + " save " + std::to_string(i);
         std::string body = "\r\n" + content + "\r\n--AaB03x--\r\n";
         size_t position = 0, no_end_from = std::string_view::npos;
-        SaveFilePart("aB03x", body, position, own, no_end_from);
+        std::string err;
+        EXPECT_TRUE(SaveFilePart("aB03x", body, position, own, no_end_from, &err));
         saved[t].emplace_back(own.last_name, content);
       }
     });

@@ -2,7 +2,6 @@
 
 #include <charconv>
 
-#include "cgitools/error_page.h"
 #include "cgitools/field_lookup.h"
 #include "dashboard/export_csv.h"
 #include "dashboard/export_json.h"
@@ -146,18 +145,14 @@ std::string DownloadName(std::string_view what, std::string_view from, std::stri
          std::string(extension);
 }
 
-void RunDashboard(Dashboard& d) {
-  platform::Output& out = *d.cgi.out;
-  d.script_dir = cgitools::EnterScriptDir(d.cgi) + "/";
-  const Sources sources = ReadSources(d.script_dir, d.now);
-  d.cgi.limits = cgitools::ReadRequestLimits(d.script_dir + "counter.ini");
-  std::string request_error;
-  if (!cgitools::ReadRequestData(d.cgi, d.request_data, request_error))
-    cgitools::ShowErrorPage(d.cgi, request_error, true, true);
-  const Request r = ReadRequest(d.request_data);
+void RunDashboard(platform::Output& out, std::time_t now) {
+  cgitools::Toolkit cgi(kIntake, out);
+  const cgitools::Request request = cgi.TakeRequest();
+  const Sources sources = ReadSources(request.program_dir, now);
+  const Request r = ReadRequest(request.data);
   Period period;
   std::string error;
-  if (!ParsePeriod(r.from, r.to, Today(d.now), &period, &error)) {
+  if (!ParsePeriod(r.from, r.to, Today(now), &period, &error)) {
     ShowBadPeriod(out, sources, r, error);
     return;
   }

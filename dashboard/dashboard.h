@@ -3,8 +3,8 @@
 // One run answers one request: the overview of a period, a page's story
 // (`page`), or the visit list (`view=visits`), as an HTML page or, with
 // `format=csv` or `format=json`, as a download of the same figures. main
-// fills in the toolkit's output and the clock; a test builds a Dashboard by
-// hand with a capture sink and a pinned time.
+// gives the output and the clock; a test gives a capture sink and a pinned
+// time.
 #pragma once
 
 #include <ctime>
@@ -25,16 +25,14 @@ struct Request {
   std::string format;
 };
 
-// The error page's contact link, as the other programs of the folder write it.
-inline constexpr cgitools::ContactLink kContactLink = {
-    "<a href=mailto:webmaster@localhost?subject=CGI%20Error-\r\n",
-    "\r\n>Contact us</a>, if the problem persists.<br>"};
-
-struct Dashboard {
-  cgitools::Toolkit cgi = cgitools::NewToolkit(kContactLink);
-  std::time_t now = 0;
-  std::string script_dir;
-  std::string request_data;
+// The dashboard's intake: the error page's contact link as the viewer
+// writes it; uploads go to the folder "temp" at the root, as the viewer's.
+inline constexpr cgitools::IntakeSettings kIntake = {
+    .contact = {"<a href=mailto:webmaster@localhost?subject=CGI%20Error-\r\n",
+                "\r\n>Contact us</a>, if the problem persists.<br>"},
+    .uploads = cgitools::UploadFolder::kAtFileSystemRoot,
+    .limits = {},  // the toolkit's defaults
+    .error_template = "default",
 };
 
 // Each field found by its whole name: "p=" is not found inside "step=".
@@ -48,7 +46,8 @@ int64_t PageNumber(std::string_view text);
 std::string DownloadName(std::string_view what, std::string_view from, std::string_view to,
                          std::string_view extension);
 
-// The whole run: directory, configuration, request, one answer.
-void RunDashboard(Dashboard& d);
+// The whole run, its answer to out with the days taken from now: the
+// request intake, configuration, one answer.
+void RunDashboard(platform::Output& out, std::time_t now);
 
 }  // namespace dashboard

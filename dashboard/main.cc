@@ -7,8 +7,6 @@
 
 int main() {
   platform::Output out{STDOUT_FILENO, {}};
-  dashboard::Dashboard board;
-  board.cgi.out = &out;
-  board.now = platform::Now();
-  return platform::RunMain(out, [&board] { dashboard::RunDashboard(board); });
+  const std::time_t now = platform::Now();
+  return platform::RunMain(out, [&out, now] { dashboard::RunDashboard(out, now); });
 }

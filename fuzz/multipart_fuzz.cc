@@ -92,11 +92,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!cgitools::IsMultipartRequest("multipart/form-data; boundary=" + boundary, stored))
     __builtin_trap();
   cgitools::Uploads uploads{root.root + "/", 3, 64, {}, {}};
-  const cgitools::DecodedMultipart decoded = cgitools::DecodeMultipart(stored, body, uploads);
+  std::string request_data, err;
+  const bool decoded = cgitools::DecodeMultipart(stored, body, uploads, &request_data, &err);
   // A failed body brings no data, and one that broke a bound leaves no file.
-  if (decoded.failure != cgitools::MultipartFailure::None && !decoded.data.empty()) __builtin_trap();
-  const bool bound_broken = decoded.failure == cgitools::MultipartFailure::TooManyFiles ||
-                            decoded.failure == cgitools::MultipartFailure::FileTooLarge;
+  if (!decoded && !request_data.empty()) __builtin_trap();
+  const bool bound_broken = !decoded && (err == cgitools::kTooManyFiles || err == cgitools::kFileTooLarge);
   if (bound_broken && !uploads.saved.empty()) __builtin_trap();
   if (!root.SavedOnlyFrom(body, uploads.saved.size(), uploads.max_file_size)) __builtin_trap();
   return 0;

@@ -13,7 +13,7 @@ bool InputOpen(int fd);
 
 // Appends to body what fd delivers until length bytes have been read or
 // the input ends. The body grows with what arrives: the length reserves
-// nothing by itself. Returns false when a read fails.
-bool ReadInput(int fd, size_t length, std::string& body);
+// nothing by itself. Returns false, with errno set, when a read fails.
+bool ReadInput(int fd, size_t length, std::string* body);
 
 }  // namespace platform

@@ -44,7 +44,7 @@ void Dispatch(platform::Output& out, const ViewerConfig& config, const LineList&
 
 void Line(platform::Output& out, std::string_view text) { platform::WriteLine(out, text); }
 
-void ReadConfig(ViewerConfig& config, cgitools::RequestLimits& limits) {
+void ReadConfig(ViewerConfig& config) {
   const std::string ini = config.script_dir + "counter.ini";
   auto read = [&](const char* key, const char* file) {
     return platform::ReadIniString(ini, "MAIN", key, config.script_dir + file, kIniValueLength);
@@ -52,7 +52,6 @@ void ReadConfig(ViewerConfig& config, cgitools::RequestLimits& limits) {
   config.log_file_path = read("logfile", "counter.log");
   config.page_file_path = read("pagefile", "PageRefs.txt");
   config.stat_file_path = read("statfile", "counter.txt");
-  limits = cgitools::ReadRequestLimits(ini);
 }
 
 ViewerRequest DecodeRequest(std::string_view data) {
@@ -66,18 +65,20 @@ ViewerRequest DecodeRequest(std::string_view data) {
 }
 
 void RunViewer(platform::Output& out, std::time_t now) {
-  cgitools::Toolkit cgi = cgitools::NewToolkit(kContactLink);
-  cgi.out = &out;
+  cgitools::Toolkit cgi(kIntake, out);
   ViewerConfig config;
   config.now = now;
-  config.script_dir = cgitools::EnterScriptDir(cgi) + "/";
-  config.script_name = cgi.script_name;
-  ReadConfig(config, cgi.limits);
-  for (const char* line : kPageHead) Line(out, line);
   LineList page_refs;
-  if (platform::FileExists(config.page_file_path)) page_refs = platform::LoadLines(config.page_file_path);
-  std::string data, error;
-  if (!cgitools::ReadRequestData(cgi, data, error)) cgitools::ShowErrorPage(cgi, error, true, true);
+  // The page head and the page list come before the request is read: an
+  // error page follows the head, and a page list that cannot be loaded
+  // ends the run before the request is looked at.
+  std::string data = cgi.TakeRequest([&](const cgitools::Request& begun) {
+    config.script_dir = begun.program_dir;
+    config.script_name = begun.script_name;
+    ReadConfig(config);
+    for (const char* line : kPageHead) Line(out, line);
+    if (platform::FileExists(config.page_file_path)) page_refs = platform::LoadLines(config.page_file_path);
+  }).data;
   const ViewerRequest request = DecodeRequest(data);
   std::string().swap(data);  // the reports need only the fields from here on
   Dispatch(out, config, page_refs, request);

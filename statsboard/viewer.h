@@ -17,11 +17,16 @@
 
 namespace statsboard {
 
-// The error page's contact link: the link target unquoted, broken over
-// three lines around the subject.
-inline constexpr cgitools::ContactLink kContactLink = {
-    "<a href=mailto:webmaster@localhost?subject=CGI%20Error-\r\n",
-    "\r\n>Contact us</a>, if the problem persists.<br>"};
+// The viewer's intake: its error page's contact link is the link target
+// unquoted, broken over three lines around the subject; its uploads go to
+// the folder "temp" at the root.
+inline constexpr cgitools::IntakeSettings kIntake = {
+    .contact = {"<a href=mailto:webmaster@localhost?subject=CGI%20Error-\r\n",
+                "\r\n>Contact us</a>, if the problem persists.<br>"},
+    .uploads = cgitools::UploadFolder::kAtFileSystemRoot,
+    .limits = {},  // the toolkit's defaults
+    .error_template = "default",
+};
 
 struct ViewerConfig {
   std::time_t now = 0;      // the moment that "today" and "yesterday" are taken from
@@ -39,9 +44,8 @@ struct ViewerRequest {
   std::optional<std::string> day, start_date, end_date, ip_address;
 };
 
-// Sets the three data file paths from config.script_dir + "counter.ini",
-// and the request limits from the same file.
-void ReadConfig(ViewerConfig& config, cgitools::RequestLimits& limits);
+// Sets the three data file paths from config.script_dir + "counter.ini".
+void ReadConfig(ViewerConfig& config);
 
 // The fields of the request data.
 ViewerRequest DecodeRequest(std::string_view data);

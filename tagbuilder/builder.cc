@@ -1,6 +1,5 @@
 #include "tagbuilder/builder.h"
 
-#include "cgitools/error_page.h"
 #include "platform/collation.h"
 #include "platform/fonts.h"
 #include "tagbuilder/build_config.h"
@@ -10,15 +9,10 @@
 namespace tagbuilder {
 
 void RunBuilder(Builder& b) {
-  // The directory comes first: a multipart request saves files below it,
-  // and counter.ini there bounds what the request may bring.
-  b.config.script_dir = cgitools::EnterScriptDir(b.cgi) + "/";
-  b.config.script_name = b.cgi.script_name;
-  b.cgi.temp_file_root = b.config.script_dir;
-  b.cgi.limits = cgitools::ReadRequestLimits(b.config.script_dir + "counter.ini");
-  std::string error;
-  if (!cgitools::ReadRequestData(b.cgi, b.request_data, error))
-    cgitools::ShowErrorPage(b.cgi, error, true, true);
+  cgitools::Request request = b.cgi.TakeRequest();
+  b.config.script_dir = request.program_dir;
+  b.config.script_name = request.script_name;
+  b.request_data = std::move(request.data);
   ReadBuildConfig(b.config);
   b.font_list.clear();
   platform::EnumTrueTypeFonts(b.font_list);

@@ -18,11 +18,16 @@
 
 namespace tagbuilder {
 
-// The error page's contact link: one quoted link target, the subject
-// inside it.
-inline constexpr cgitools::ContactLink kContactLink = {
-    "<a href=\"mailto:webmaster@localhost?subject=CGI%20Error-",
-    "\">\r\nContact us</a>, if the problem persists.<br>"};
+// The builder's intake: its error page's contact link is one quoted link
+// target with the subject inside it; its uploads go to "temp" below the
+// program directory.
+inline constexpr cgitools::IntakeSettings kIntake = {
+    .contact = {"<a href=\"mailto:webmaster@localhost?subject=CGI%20Error-",
+                "\">\r\nContact us</a>, if the problem persists.<br>"},
+    .uploads = cgitools::UploadFolder::kBelowProgramDirectory,
+    .limits = {},  // the toolkit's defaults
+    .error_template = "default",
+};
 
 struct BuildConfig {
   std::string script_dir;       // the program directory and "/"; files saved from a
@@ -44,7 +49,8 @@ struct TagField {
 using TagFields = counter_options::OptionValues<TagField>;
 
 struct Builder {
-  cgitools::Toolkit cgi = cgitools::NewToolkit(kContactLink);
+  explicit Builder(platform::Output& out) : cgi(kIntake, out) {}
+  cgitools::Toolkit cgi;
   BuildConfig config;
   // Installed TrueType face names, kept as a sorted line list
   // (platform::SortUnique).
@@ -53,8 +59,7 @@ struct Builder {
   TagFields fields;
 };
 
-// The whole run: directory, limits, request, configuration, fonts, tag,
-// page.
+// The whole run: the request intake, configuration, fonts, tag, page.
 void RunBuilder(Builder& b);
 
 }  // namespace tagbuilder

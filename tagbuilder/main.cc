@@ -6,7 +6,6 @@
 
 int main() {
   platform::Output out{STDOUT_FILENO, {}};
-  tagbuilder::Builder builder;
-  builder.cgi.out = &out;
+  tagbuilder::Builder builder(out);
   return platform::RunMain(out, [&builder] { tagbuilder::RunBuilder(builder); });
 }

@@ -91,11 +91,12 @@ void ExpandTemplateLine(platform::Output& out, const PageValues& values, std::st
 void WriteTemplatePage(cgitools::Toolkit& cgi, const std::string& template_path,
                        const PageValues& values) {
   if (!platform::FileExists(template_path))
-    cgitools::ShowErrorPage(cgi, template_path + " Could not be found!", true, true);
+    cgitools::ShowErrorPage(cgi, template_path + " Could not be found!",
+                            cgitools::ErrorPageMode::kWithHeaderThenEnd);
   const std::vector<std::string> lines = platform::LoadLines(template_path, /*nul_ends_text=*/true);
-  platform::WriteLine(*cgi.out, "Content-type: text/html");
-  platform::WriteLine(*cgi.out, "");
-  for (const std::string& line : lines) ExpandTemplateLine(*cgi.out, values, line);
+  platform::WriteLine(cgi.out(), "Content-type: text/html");
+  platform::WriteLine(cgi.out(), "");
+  for (const std::string& line : lines) ExpandTemplateLine(cgi.out(), values, line);
 }
 
 }  // namespace tagbuilder

@@ -18,12 +18,11 @@ namespace fs = std::filesystem;
 
 struct TemplatePage : ::testing::Test {
   platform::Output out;
-  cgitools::Toolkit cgi;
+  cgitools::Toolkit cgi{kIntake, out};
   TagFields f;
   std::vector<std::string> fonts;
   std::string script_name = "/cgi-bin/tagbuilder";
   void SetUp() override {
-    cgi.out = &out;
     f[kPage] = {"home"};
     f[kStyle] = {"0"};
     f[kBmp] = {"digits.bmp"};
