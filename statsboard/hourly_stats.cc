@@ -8,7 +8,6 @@
 
 #include "platform/clock.h"
 #include "platform/collation.h"
-#include "platform/log_split.h"
 #include "statsboard/distinct_visits.h"
 #include "statsboard/log_scan.h"
 #include "statsboard/viewer.h"
@@ -87,20 +86,6 @@ void CountVisits(platform::LineStream& log, const DayCollation& collation, Disti
     if (of_yesterday) ++days.yesterday_counts[*hour];
     if (of_today) ++days.today_counts[*hour];
   };
-  // A long log in time order: its lines from yesterday's first on are
-  // counted while a second thread checks that every line before is of
-  // another day; should one not be, all are counted again from the start.
-  const long long split =
-      collation.numbers ? 0 : platform::SplitBefore(log, platform::OrderedEightBytes(days.yesterday.data()));
-  if (split > 0) {
-    const DistinctVisits before = visits;
-    if (platform::RunWhileHeadPasses(log, split, of_another_day,
-                                     [&] { ForEachLogLineExcept(log, split, of_another_day, count); }))
-      return;
-    visits = before;
-    days.yesterday_counts = {};
-    days.today_counts = {};
-  }
   ForEachLogLineExcept(log, 0, of_another_day, count);
 }
 
