@@ -1,11 +1,10 @@
-// Byte searches for the scans that run over every line of a log: the line
-// ends and starts, one separator byte, and a short text inside a line.
+// Byte searches over log lines: a line's date as one number, the line
+// starts of a text 64 bytes at a time with a walk that passes lines over
+// on their first eight bytes, and one separator byte.
 //
-// A log line is short (about 40 bytes) and a log holds millions, so the
-// searches look at many bytes per step (SSE2, which every x86-64 processor
-// has; plain loops elsewhere) and the line ends of a whole 64-byte block
-// are found at once and then handed out one by one. Each gives what the
-// plain byte-by-byte search it stands for gives.
+// The line starts are found with SSE2 (which every x86-64 processor has;
+// plain loops elsewhere) and give what a byte-by-byte search gives. The
+// log's own reader is platform/log_reader.h.
 #pragma once
 
 #include <cstddef>
@@ -26,55 +25,6 @@ inline uint64_t OrderedEightBytes(const char* bytes) {
   std::memcpy(&number, bytes, 8);
   return __builtin_bswap64(number);
 }
-
-// The positions of the CR and LF bytes of text at or after a start, in
-// rising order, 64 bytes at a time.
-class LineEnds {
- public:
-  LineEnds(std::string_view text, size_t start) : text_(text), next_block_(start) {}
-
-  // The next CR or LF, or text.size() when there is none.
-  size_t Next() {
-    while (mask_ == 0) {
-      if (next_block_ >= text_.size()) return text_.size();
-      block_ = next_block_;
-      mask_ = BlockMask(block_);
-      next_block_ = block_ + 64;
-    }
-    const size_t at = block_ + static_cast<size_t>(__builtin_ctzll(mask_));
-    mask_ &= mask_ - 1;
-    return at;
-  }
-
- private:
-  // One bit for each of the (up to) 64 bytes from at that is CR or LF.
-  uint64_t BlockMask(size_t at) const {
-    const char* p = text_.data() + at;
-#ifdef __SSE2__
-    if (text_.size() - at >= 64) {
-      const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
-      uint64_t mask = 0;
-      for (int i = 0; i < 4; ++i) {
-        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-        uint64_t part = static_cast<uint32_t>(_mm_movemask_epi8(
-            _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf))));
-        mask |= part << (16 * i);
-      }
-      return mask;
-    }
-#endif
-    const size_t n = text_.size() - at < 64 ? text_.size() - at : 64;
-    uint64_t mask = 0;
-    for (size_t i = 0; i < n; ++i)
-      if (p[i] == '\r' || p[i] == '\n') mask |= uint64_t{1} << i;
-    return mask;
-  }
-
-  std::string_view text_;
-  size_t next_block_;
-  size_t block_ = 0;
-  uint64_t mask_ = 0;
-};
 
 // The starts of the lines of a text, 64 bytes at a time: the text's start
 // and the byte after each line end, where CR LF is one line end. The
@@ -131,49 +81,12 @@ class LineStarts {
   uint64_t cr_before_ = 0;
 };
 
-// The first CR or LF at or after pos, or text.size().
-inline size_t FindLineEnd(std::string_view text, size_t pos) {
-  return LineEnds(text, pos).Next();
-}
-
-// The lines of a text, one by one: CR LF, CR or LF ends a line, and a last
-// line without a line end still counts.
-class LineCursor {
- public:
-  explicit LineCursor(std::string_view text) : text_(text), ends_(text, 0) {}
-
-  // The next line, or false after the last.
-  bool Next(std::string_view& line) {
-    if (pos_ >= text_.size()) return false;
-    size_t end = ends_.Next();
-    while (end < pos_) end = ends_.Next();  // the LF of a CR LF
-    line = text_.substr(pos_, end - pos_);
-    pos_ = end + 1;
-    if (end < text_.size() && text_[end] == '\r' && pos_ < text_.size() && text_[pos_] == '\n')
-      ++pos_;
-    return true;
-  }
-
-  // Where the line after the last one handed out starts.
-  size_t Position() const { return pos_; }
-
-  // Goes on from pos, the start of a line.
-  void SkipTo(size_t pos) {
-    pos_ = pos;
-    ends_ = LineEnds(text_, pos);
-  }
-
- private:
-  std::string_view text_;
-  LineEnds ends_;
-  size_t pos_ = 0;
-};
-
 // Calls on_line for each line of text, in order, except those that skip
 // passes over. skip is given a line's first eight bytes as one number (as
 // memcpy reads them); for a line shorter than eight bytes they run on into
 // its line end and beyond. A line that starts fewer than eight bytes before
-// the text's end is never passed over. Lines as LineCursor cuts them.
+// the text's end is never passed over. CR LF, CR or LF ends a line, and a last line without a line end
+// still counts.
 //
 // Where skip passes over most lines, this costs a few steps a line: the
 // line ends of the lines passed over are never looked at one by one.
@@ -212,18 +125,6 @@ inline size_t FindByte(std::string_view text, char wanted, size_t pos = 0) {
   const void* found = std::memchr(text.data() + pos, wanted, text.size() - pos);
   return found ? static_cast<size_t>(static_cast<const char*>(found) - text.data())
                : std::string_view::npos;
-}
-
-// The first place at or after pos where wanted occurs in text, or npos; an
-// empty text occurs nowhere.
-//
-// A plain find stops at every occurrence of the first byte, and in a log of
-// digits that is nearly every byte. This one tests sixteen places at once:
-// those whose first, second and last bytes match, each then compared whole.
-size_t FindText(std::string_view text, std::string_view wanted, size_t pos = 0);
-
-inline bool ContainsText(std::string_view text, std::string_view wanted) {
-  return FindText(text, wanted) != std::string_view::npos;
 }
 
 }  // namespace platform

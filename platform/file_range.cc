@@ -1,17 +1,16 @@
 #include "platform/file_range.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <memory>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/descriptor.h"
 #include "platform/failure.h"
+#include "platform/log_reader.h"
 
 namespace platform {
 
@@ -19,15 +18,6 @@ namespace {
 
 [[noreturn]] void ReadFailure(const std::string& path) {
   throw Failure("EReadError", "Read error on \"" + path + "\". " + std::strerror(errno));
-}
-
-ssize_t ReadPiece(const LineStream& file, char* buffer, size_t length, long long offset) {
-  for (;;) {
-    ssize_t n = ::pread(file.file.fd, buffer, length, static_cast<off_t>(offset));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ReadFailure(file.path);
-    return n;
-  }
 }
 
 }  // namespace
@@ -46,55 +36,13 @@ std::string ReadRange(const LineStream& file, long long offset, size_t length) {
 
 void ForEachLineFrom(const LineStream& file, long long begin,
                      const std::function<bool(std::string_view, long long)>& on_line) {
-  // The buffer starts small and doubles with each read: a reader that
-  // stops after a line or two, or a short tail, needs only a little.
-  size_t piece = 16 * 1024;
-  std::unique_ptr<char[]> buffer(new char[piece]);
-  std::string partial;   // a line cut by the end of a piece
-  bool after_cr = false;  // the last piece ended in CR
-  long long offset = begin;
-  while (offset < file.size) {
-    size_t want = static_cast<size_t>(std::min<long long>(file.size - offset, static_cast<long long>(piece)));
-    ssize_t n = ReadPiece(file, buffer.get(), want, offset);
-    if (n == 0) break;
-    const char* data = buffer.get();
-    size_t size = static_cast<size_t>(n), pos = 0;
-    if (after_cr) {
-      if (data[0] == '\n') pos = 1;
-      after_cr = false;
-    }
-    while (pos < size) {
-      const char* lf = static_cast<const char*>(std::memchr(data + pos, '\n', size - pos));
-      size_t stop = lf ? static_cast<size_t>(lf - data) : size;
-      const char* cr = static_cast<const char*>(std::memchr(data + pos, '\r', stop - pos));
-      size_t end = cr ? static_cast<size_t>(cr - data) : stop;
-      if (end == size) {
-        partial.append(data + pos, size - pos);
-        pos = size;
-        break;
-      }
-      size_t next = end + 1;
-      if (data[end] == '\r') {
-        if (next < size && data[next] == '\n') ++next;
-        else if (next == size) after_cr = true;
-      }
-      std::string_view line(data + pos, end - pos);
-      if (!partial.empty()) {
-        partial.append(line);
-        line = partial;
-      }
-      bool go_on = on_line(line, offset + static_cast<long long>(next));
-      partial.clear();
-      if (!go_on) return;
-      pos = next;
-    }
-    offset += n;
-    if (piece < 256 * 1024) {
-      piece *= 2;
-      buffer.reset(new char[piece]);
-    }
-  }
-  if (!partial.empty()) on_line(partial, offset);
+  ReadLineBlocks(file, begin, file.size, [&](std::string_view block, long long offset) {
+    return ForEachLineOf(block, [&](std::string_view line, size_t start) {
+      size_t end = start + line.size();
+      if (end < block.size()) end += block[end] == '\r' && end + 1 < block.size() && block[end + 1] == '\n' ? 2 : 1;
+      return on_line(line, offset + static_cast<long long>(end));
+    });
+  });
 }
 
 MappedFile::~MappedFile() {

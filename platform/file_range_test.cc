@@ -51,7 +51,7 @@ TEST(FileRangeTest, LinesFromEveryOffsetWithTheirEnds) {
   EXPECT_EQ(ReadRange(stream, 13, 10), "gh");
 }
 
-// Lines cut by the ends of the reads (which grow from 16 KiB) come whole,
+// Lines cut by the ends of the reads come whole,
 // a CR LF split between two reads included, as SplitLines gives them.
 TEST(FileRangeTest, LinesAcrossReadsAsSplitLinesGivesThem) {
   std::string text;

@@ -3,6 +3,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/log_reader.h"
+
 namespace platform {
 
 namespace {

@@ -10,10 +10,10 @@
 #include "cgitools/field_lookup.h"
 #include "platform/byte_search.h"
 #include "platform/clock.h"
+#include "platform/log_reader.h"
 #include "platform/text.h"
 #include "statsboard/counter_stats.h"
 #include "statsboard/log_filters.h"
-#include "statsboard/log_scan.h"
 #include "statsboard/page_files.h"
 #include "statsboard/page_link_cache.h"
 #include "statsboard/visit_log.h"
@@ -216,21 +216,16 @@ VisitCounts CountDayVisits(platform::LineStream& log, std::string_view selected_
     if (entry.empty()) ++other_days;
     else AddDayEntry(day_visits, entry);
   };
-  if (selected_day.size() == 8) {
-    // A line whose first eight bytes are not the day's is of another day
-    // (a shorter one too: its line end is among them); it is counted so
-    // without being cut out.
-    uint64_t day_bytes;
-    std::memcpy(&day_bytes, selected_day.data(), 8);
-    auto of_another_day = [&other_days, day_bytes](uint64_t first_eight) {
-      const bool other = first_eight != day_bytes;
-      other_days += other;
-      return other;
-    };
-    ForEachLogLineExcept(log, 0, of_another_day, count);
-  } else {
-    ForEachLogLine(log, count);
-  }
+  // A line whose first eight bytes are not the day's is of another day: it
+  // is counted so without being looked at further.
+  const bool eight_bytes = selected_day.size() == 8;
+  platform::ForEachLogLine(log, 0, [&](std::string_view line, long long) {
+    if (eight_bytes && (line.size() < 8 || std::memcmp(line.data(), selected_day.data(), 8) != 0))
+      ++other_days;
+    else
+      count(line);
+    return true;
+  });
   if (other_days > 0) day_visits[""] += other_days;
   return day_visits;
 }
@@ -239,7 +234,12 @@ VisitCounts CountDayVisits(platform::LineStream& log, std::string_view selected_
 
 void ShowLogTable(platform::Output& out, std::string_view script_name, const LineList& page_refs,
                   platform::LineStream& log) {
-  WriteLogTable(out, script_name, page_refs, [&log](auto&& on_line) { ForEachLogLine(log, on_line); });
+  WriteLogTable(out, script_name, page_refs, [&log](auto&& on_line) {
+    platform::ForEachLogLine(log, 0, [&](std::string_view line, long long) {
+      on_line(line);
+      return true;
+    });
+  });
 }
 
 void ShowWholeLog(platform::Output& out, const ViewerConfig& config, const LineList& page_refs) {
@@ -265,9 +265,10 @@ void ShowDateRange(platform::Output& out, const ViewerConfig& config, const Line
   WriteLogTable(out, config.script_name, page_refs, [&](auto&& on_line) {
     std::optional<DateRange> range;
     if (start) range.emplace(*start, end);
-    ForEachLogLine(log, [&](std::string_view line) {
+    platform::ForEachLogLine(log, 0, [&](std::string_view line, long long) {
       if (!range) range.emplace(Characters(line, 1, 8), end);
       if (range->Holds(line)) on_line(line);
+      return true;
     });
   });
 }
@@ -289,7 +290,9 @@ void ShowVisitorLog(platform::Output& out, const ViewerConfig& config, const Lin
   cgitools::WriteHtmlEscaped(out, address);  // as long as the request
   Line(out, "</center></b></font><br>");
   WriteLogTable(out, config.script_name, page_refs,
-                [&](auto&& on_line) { ForEachLogLineHolding(log, address, on_line); });
+                [&](auto&& on_line) {
+    platform::ForEachLineHolding(log, address, [&](std::string_view line, long long) { on_line(line); });
+  });
 }
 
 void ShowDayStats(platform::Output& out, const ViewerConfig& config, const LineList& page_refs,
