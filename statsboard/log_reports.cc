@@ -5,17 +5,18 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "cgitools/escape.h"
 #include "cgitools/field_lookup.h"
 #include "platform/byte_search.h"
 #include "platform/clock.h"
+#include "platform/hash.h"
 #include "platform/log_reader.h"
 #include "platform/text.h"
 #include "statsboard/counter_stats.h"
 #include "statsboard/log_filters.h"
 #include "statsboard/page_files.h"
-#include "statsboard/page_link_cache.h"
 #include "statsboard/visit_log.h"
 
 namespace statsboard {
@@ -41,14 +42,22 @@ constexpr std::string_view kPageCell = "</td>\r\n<td width=35% align=left><font 
 constexpr std::string_view kVisitorCell = "</td>\r\n<td width=25% align=left><font size=-1>&nbsp;";
 constexpr std::string_view kRowEnd = "</td></tr>\r\n";
 
+// A log table looks up the page of every row, and the rows repeat the few
+// page references of a site, so each page cell is made once and kept: up
+// to kMostLinks of them, none longer than kLongestLink with its reference,
+// so that a log cannot drive the memory up.
+constexpr size_t kMostLinks = 4096;
+constexpr size_t kLongestLink = 1024;
+
 // What the rows of one table share.
 struct LogRows {
   std::string visitor_link_start;  // "<a href=" script "?reqtype=ipselect&ipaddr="
-  PageLinkCache page_links;
+  std::unordered_map<std::string, std::string, platform::TextHash, std::equal_to<>> page_links;
 };
 
 LogRows StartLogRows(std::string_view script_name) {
   LogRows rows;
+  rows.page_links.reserve(256);
   rows.visitor_link_start =
       "<a href=" + cgitools::HrefEscape(script_name) + "?reqtype=ipselect&ipaddr=";
   return rows;
@@ -63,9 +72,10 @@ std::string PageLink(const LineList& page_refs, std::string_view page_ref) {
 // The page cell's link for page_ref, from the cache or made (into made).
 std::string_view PageLinkOf(const LineList& page_refs, LogRows& rows, std::string_view page_ref,
                             std::string& made) {
-  if (const auto link = rows.page_links.Find(page_ref)) return *link;
+  if (const auto found = rows.page_links.find(page_ref); found != rows.page_links.end()) return found->second;
   made = PageLink(page_refs, page_ref);
-  rows.page_links.Keep(page_ref, made);
+  if (rows.page_links.size() < kMostLinks && page_ref.size() + made.size() <= kLongestLink)
+    rows.page_links.emplace(page_ref, made);
   return made;
 }
 

@@ -258,7 +258,7 @@ TEST_F(LogReports, DayCountsEqualAScanOfTheDayEntriesRowByRow) {
 
 // The same on a long random log with every kind of line end, short and
 // empty lines, and lines that start like the day: the lines of other days
-// are counted without being cut out, block by block.
+// are counted on their first eight bytes, block by block.
 TEST_F(LogReports, DayCountsHoldOnAnyLineEndsAndBlocks) {
   std::mt19937 random(301);
   const std::vector<std::string> kinds = {
