@@ -10,10 +10,9 @@
 //
 // The line ends of a whole 64-byte piece are found at once with SSE2
 // (which every x86-64 processor has; a plain loop elsewhere) and then
-// handed out one by one, and a text is searched sixteen places at a time:
-// side by side at 1,000,000 lines, memchr per line end took 1.2 to 1.3
-// times as long on the day views, and memmem 1.35 times as long on the
-// visitor view.
+// handed out one by one, and a text is searched sixteen places at a time;
+// each beat the plain search (memchr per line end, memmem) by more than
+// 20 % on the view that reads every line for it (the README's figures).
 //
 // Three ways to read:
 // - every line from an offset, the caller able to stop (ForEachLogLine);
@@ -136,8 +135,8 @@ void ForEachLogLine(const LineStream& log, long long begin, OnLine&& on_line) {
 
 // Calls on_line(line, start) for each line of the log from begin (a line
 // start) except those that order below a day: lines whose first eight
-// bytes, a "yyyymmdd" key, order below key8 byte by byte, and lines
-// shorter than eight bytes. In a log in time order these are the visits
+// bytes, a "yyyymmdd" key, order below key8 (eight bytes) byte by byte,
+// and lines shorter than eight bytes. In a log in time order these are the visits
 // of earlier days; any other line, wherever it stands, is handed on.
 template <class OnLine>
 void ForEachLineFromKey(const LineStream& log, long long begin, std::string_view key8, OnLine&& on_line) {

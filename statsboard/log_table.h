@@ -4,10 +4,9 @@
 // A row's cells are the line's time stamp as "yyyy/mm/dd" and "hh:mm:ss",
 // the page reference's address from the page list as a link to itself,
 // and the visitor address as a link to the viewer's visitor view; all log
-// text is escaped. The whole log may be shown, millions of rows, so the
-// usual row (a time stamp of digits, a visitor address that needs no
-// escape) is written into the page buffer in one piece, and each page's
-// cell is made once and kept.
+// text is escaped. The rows go straight into the page buffer, and the rows
+// repeat the few page references of a site, so each page's cell is made
+// once and kept.
 #pragma once
 
 #include <cstddef>
@@ -38,7 +37,6 @@ class LogTable {
   static constexpr size_t kLongestLink = 1024;
 
  private:
-  bool WriteUsualRow(std::string_view line);
   // The page cell's link for page_ref, kept or made (into made).
   std::string_view PageLinkOf(std::string_view page_ref, std::string& made);
   void AppendPageLink(std::string& row, std::string_view line);

@@ -22,8 +22,8 @@ const std::string kHome = "<a href=/index.htm>/index.htm</a>";
 const std::string kVisitorLink = "<a href=/cgi-bin/st%22a?reqtype=ipselect&ipaddr=";
 
 // The row of each kind of line, written twice so that a kept page cell is
-// shown as the one made: usual lines (written in one piece) and lines
-// whose stamp or visitor address is not plain (written cell by cell).
+// shown as the one made: usual lines, and lines whose stamp, page or
+// visitor address needs escapes or is missing.
 TEST(LogTable, RowsOfEveryKindOfLine) {
   const LineList page_refs = {"home=/index.htm", "odd=/a b<c>.htm"};
   struct Case {
