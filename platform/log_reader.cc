@@ -47,7 +47,8 @@ void ReadLineBlocks(const LineStream& file, long long begin, long long end,
       buffer = std::move(larger);
       capacity *= 2;
     }
-    const size_t want = static_cast<size_t>(std::min<long long>(static_cast<long long>(capacity - held), end - done));
+    const size_t want =
+        static_cast<size_t>(std::min<long long>(static_cast<long long>(capacity - held), end - done));
     ssize_t n = want == 0 ? 0 : ::pread(file.file.fd, buffer.get() + held, want, static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) ReadFailure(file.path);

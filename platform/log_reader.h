@@ -136,8 +136,9 @@ void ForEachLogLine(const LineStream& log, long long begin, OnLine&& on_line) {
 // Calls on_line(line, start) for each line of the log from begin (a line
 // start) except those that order below a day: lines whose first eight
 // bytes, a "yyyymmdd" key, order below key8 (eight bytes) byte by byte,
-// and lines shorter than eight bytes. In a log in time order these are the visits
-// of earlier days; any other line, wherever it stands, is handed on.
+// and lines shorter than eight bytes. In a log in time order these are the
+// visits of earlier days; any other line, wherever it stands, is handed
+// on.
 template <class OnLine>
 void ForEachLineFromKey(const LineStream& log, long long begin, std::string_view key8, OnLine&& on_line) {
   ForEachLogLine(log, begin, [&](std::string_view line, long long start) {
