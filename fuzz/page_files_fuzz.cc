@@ -70,10 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const fuzzing::ScratchFile file("page_files_fuzz");
   file.Write(text);
   platform::Output out;
-  ViewerConfig config;
-  config.stat_file_path = file.path;
-  config.log_file_path = file.path + ".none";
-  ShowCounterStats(out, config, lines);
+  ShowCounterStats(out, file.path, file.path + ".none", lines, 0);
   if (!fuzzing::OnlyOwnMarkup(out.buffer, {"<table ", "</table>", "<tr>", "<tr ", "</tr>", "<td ",
                                            "<td>", "</td>", "<font ", "<center>", "</center>", "<b>",
                                            "</b>", "<p>", "<a href=", "</a>"}))

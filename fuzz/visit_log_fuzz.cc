@@ -8,9 +8,9 @@
 #include <unistd.h>
 
 #include "fuzz/page_checks.h"
+#include "platform/log_reader.h"
 #include "platform/text_file.h"
 #include "statsboard/log_reports.h"
-#include "statsboard/log_scan.h"
 #include "statsboard/visit_log.h"
 
 namespace {
@@ -57,8 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const statsboard::LineList page_refs = {std::string(input.substr(0, cut))};
   platform::LineStream stream = platform::OpenLineStream(file.path);
   size_t found = 0;
-  statsboard::ForEachLogLineHolding(stream, wanted, [&](std::string_view line) {
-    if (line.find(wanted) == std::string_view::npos) __builtin_trap();
+  platform::ForEachLineHolding(stream, wanted, [&](std::string_view line, long long start) {
+    if (line.find(wanted) == std::string_view::npos || log.substr(static_cast<size_t>(start), line.size()) != line)
+      __builtin_trap();
     ++found;
   });
   if (found != holding) __builtin_trap();

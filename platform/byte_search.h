@@ -1,11 +1,5 @@
-// Byte searches for the scans that run over every line of a log: the line
-// ends and starts, one separator byte, and a short text inside a line.
-//
-// A log line is short (about 40 bytes) and a log holds millions, so the
-// searches look at many bytes per step (SSE2, which every x86-64 processor
-// has; plain loops elsewhere) and the line ends of a whole 64-byte block
-// are found at once and then handed out one by one. Each gives what the
-// plain byte-by-byte search it stands for gives.
+// Byte searches inside log lines: a line's date as one number, and one
+// separator byte. The log's own reader is platform/log_reader.h.
 #pragma once
 
 #include <cstddef>
@@ -13,9 +7,6 @@
 #include <cstring>
 #include <string_view>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace platform {
 
@@ -27,184 +18,6 @@ inline uint64_t OrderedEightBytes(const char* bytes) {
   return __builtin_bswap64(number);
 }
 
-// The positions of the CR and LF bytes of text at or after a start, in
-// rising order, 64 bytes at a time.
-class LineEnds {
- public:
-  LineEnds(std::string_view text, size_t start) : text_(text), next_block_(start) {}
-
-  // The next CR or LF, or text.size() when there is none.
-  size_t Next() {
-    while (mask_ == 0) {
-      if (next_block_ >= text_.size()) return text_.size();
-      block_ = next_block_;
-      mask_ = BlockMask(block_);
-      next_block_ = block_ + 64;
-    }
-    const size_t at = block_ + static_cast<size_t>(__builtin_ctzll(mask_));
-    mask_ &= mask_ - 1;
-    return at;
-  }
-
- private:
-  // One bit for each of the (up to) 64 bytes from at that is CR or LF.
-  uint64_t BlockMask(size_t at) const {
-    const char* p = text_.data() + at;
-#ifdef __SSE2__
-    if (text_.size() - at >= 64) {
-      const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
-      uint64_t mask = 0;
-      for (int i = 0; i < 4; ++i) {
-        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-        uint64_t part = static_cast<uint32_t>(_mm_movemask_epi8(
-            _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf))));
-        mask |= part << (16 * i);
-      }
-      return mask;
-    }
-#endif
-    const size_t n = text_.size() - at < 64 ? text_.size() - at : 64;
-    uint64_t mask = 0;
-    for (size_t i = 0; i < n; ++i)
-      if (p[i] == '\r' || p[i] == '\n') mask |= uint64_t{1} << i;
-    return mask;
-  }
-
-  std::string_view text_;
-  size_t next_block_;
-  size_t block_ = 0;
-  uint64_t mask_ = 0;
-};
-
-// The starts of the lines of a text, 64 bytes at a time: the text's start
-// and the byte after each line end, where CR LF is one line end. The
-// text's end starts no line.
-class LineStarts {
- public:
-  explicit LineStarts(std::string_view text) : text_(text) {}
-
-  // The line starts of the next block of (up to) 64 bytes as bits, the
-  // lowest for its first byte at block; false after the last block.
-  bool NextBlock(size_t& block, uint64_t& starts) {
-    if (next_block_ >= text_.size()) return false;
-    block = next_block_;
-    starts = BlockMask(block);
-    next_block_ += 64;
-    return true;
-  }
-
- private:
-  // One bit for each of the (up to) 64 bytes from at that starts a line: the
-  // one after an LF, or after a CR that no LF follows. The ends of the last
-  // block carry over to this one's first byte.
-  uint64_t BlockMask(size_t at) {
-    const char* p = text_.data() + at;
-    const size_t n = text_.size() - at < 64 ? text_.size() - at : 64;
-    uint64_t cr = 0, lf = 0;
-#ifdef __SSE2__
-    if (n == 64) {
-      const __m128i cr_bytes = _mm_set1_epi8('\r'), lf_bytes = _mm_set1_epi8('\n');
-      for (int i = 0; i < 4; ++i) {
-        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-        cr |= uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr_bytes)))}
-              << (16 * i);
-        lf |= uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf_bytes)))}
-              << (16 * i);
-      }
-    } else
-#endif
-    {
-      for (size_t i = 0; i < n; ++i) {
-        cr |= uint64_t{p[i] == '\r'} << i;
-        lf |= uint64_t{p[i] == '\n'} << i;
-      }
-    }
-    const uint64_t starts = ((lf << 1) | lf_before_) | (((cr << 1) | cr_before_) & ~lf);
-    lf_before_ = lf >> 63;
-    cr_before_ = cr >> 63;
-    return n == 64 ? starts : starts & ((uint64_t{1} << n) - 1);
-  }
-
-  std::string_view text_;
-  size_t next_block_ = 0;
-  uint64_t lf_before_ = 1;  // the text's start starts a line, as after an LF
-  uint64_t cr_before_ = 0;
-};
-
-// The first CR or LF at or after pos, or text.size().
-inline size_t FindLineEnd(std::string_view text, size_t pos) {
-  return LineEnds(text, pos).Next();
-}
-
-// The lines of a text, one by one: CR LF, CR or LF ends a line, and a last
-// line without a line end still counts.
-class LineCursor {
- public:
-  explicit LineCursor(std::string_view text) : text_(text), ends_(text, 0) {}
-
-  // The next line, or false after the last.
-  bool Next(std::string_view& line) {
-    if (pos_ >= text_.size()) return false;
-    size_t end = ends_.Next();
-    while (end < pos_) end = ends_.Next();  // the LF of a CR LF
-    line = text_.substr(pos_, end - pos_);
-    pos_ = end + 1;
-    if (end < text_.size() && text_[end] == '\r' && pos_ < text_.size() && text_[pos_] == '\n')
-      ++pos_;
-    return true;
-  }
-
-  // Where the line after the last one handed out starts.
-  size_t Position() const { return pos_; }
-
-  // Goes on from pos, the start of a line.
-  void SkipTo(size_t pos) {
-    pos_ = pos;
-    ends_ = LineEnds(text_, pos);
-  }
-
- private:
-  std::string_view text_;
-  LineEnds ends_;
-  size_t pos_ = 0;
-};
-
-// Calls on_line for each line of text, in order, except those that skip
-// passes over. skip is given a line's first eight bytes as one number (as
-// memcpy reads them); for a line shorter than eight bytes they run on into
-// its line end and beyond. A line that starts fewer than eight bytes before
-// the text's end is never passed over. Lines as LineCursor cuts them.
-//
-// Where skip passes over most lines, this costs a few steps a line: the
-// line ends of the lines passed over are never looked at one by one.
-template <class Skip, class OnLine>
-void ForEachLineExcept(std::string_view text, Skip&& skip, OnLine&& on_line) {
-  // The end of the line before a line start: its CR, LF, or the CR of CR LF.
-  auto end_before = [text](size_t start) {
-    return start >= 2 && text[start - 1] == '\n' && text[start - 2] == '\r' ? start - 2 : start - 1;
-  };
-  constexpr size_t kNone = std::string_view::npos;
-  size_t held = kNone;  // the start of a line to hand out once the next one is found
-  LineStarts starts(text);
-  size_t block;
-  for (uint64_t mask; starts.NextBlock(block, mask);) {
-    for (; mask != 0; mask &= mask - 1) {
-      const size_t start = block + static_cast<size_t>(__builtin_ctzll(mask));
-      if (held != kNone) on_line(text.substr(held, end_before(start) - held));
-      held = start;
-      if (text.size() - start >= 8) {
-        uint64_t first;
-        std::memcpy(&first, text.data() + start, 8);
-        if (skip(first)) held = kNone;
-      }
-    }
-  }
-  if (held == kNone) return;
-  const bool ended = text.back() == '\r' || text.back() == '\n';
-  const size_t end = ended ? end_before(text.size()) : text.size();
-  on_line(text.substr(held, end - held));
-}
-
 // The first byte equal to wanted at or after pos, or npos: a field
 // separator.
 inline size_t FindByte(std::string_view text, char wanted, size_t pos = 0) {
@@ -212,18 +25,6 @@ inline size_t FindByte(std::string_view text, char wanted, size_t pos = 0) {
   const void* found = std::memchr(text.data() + pos, wanted, text.size() - pos);
   return found ? static_cast<size_t>(static_cast<const char*>(found) - text.data())
                : std::string_view::npos;
-}
-
-// The first place at or after pos where wanted occurs in text, or npos; an
-// empty text occurs nowhere.
-//
-// A plain find stops at every occurrence of the first byte, and in a log of
-// digits that is nearly every byte. This one tests sixteen places at once:
-// those whose first, second and last bytes match, each then compared whole.
-size_t FindText(std::string_view text, std::string_view wanted, size_t pos = 0);
-
-inline bool ContainsText(std::string_view text, std::string_view wanted) {
-  return FindText(text, wanted) != std::string_view::npos;
 }
 
 }  // namespace platform

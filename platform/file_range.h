@@ -35,13 +35,6 @@ std::string ReadRange(const LineStream& file, long long offset, size_t length);
 void ForEachLineFrom(const LineStream& file, long long begin,
                      const std::function<bool(std::string_view line, long long end)>& on_line);
 
-// Where a file whose lines are in the order of their first eight bytes
-// (as OrderedEightBytes reads them: a log's "yyyymmdd" dates) holds its
-// first line whose first eight bytes are key or above: found by halving,
-// with a small read at each step, to within a few KiB before it. In a file
-// out of that order it is some line start; 0 for a short file.
-long long StartOfKeysFrom(const LineStream& file, uint64_t key);
-
 // A file mapped for reading whole, unmapped when the struct goes.
 struct MappedFile {
   const char* data = nullptr;

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/byte_search.h"
 
 namespace platform {
 namespace {
@@ -54,7 +53,7 @@ TEST(FileRangeTest, LinesFromEveryOffsetWithTheirEnds) {
   EXPECT_EQ(ReadRange(stream, 13, 10), "gh");
 }
 
-// Lines cut by the ends of the reads (which grow from 16 KiB) come whole,
+// Lines cut by the ends of the reads come whole,
 // a CR LF split between two reads included, as SplitLines gives them.
 TEST(FileRangeTest, LinesAcrossReadsAsSplitLinesGivesThem) {
   std::string text;
@@ -94,30 +93,6 @@ TEST(FileRangeTest, ReplaceFileAndIdentity) {
   EXPECT_FALSE(ReadWholeFile(file.dir + "/missing", &text));
   EXPECT_TRUE(DirectoryWritable(file.dir));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.dir), {}), 1);  // no temporary left
-}
-
-// Days from 2024-01-01 to 2024-03-02 with ever longer runs of lines and
-// mixed line ends: the halving lands on a line start at most a little
-// before the first line of the wanted day, every key.
-TEST(FileRangeTest, HalvingFindsWhereKeysBegin) {
-  std::string text;
-  const char* ends[] = {"\n", "\r\n", "\r"};
-  for (int month = 1; month <= 3; ++month)
-    for (int day = 1; day <= (month == 3 ? 2 : 29); ++day) {
-      char stamp[16];
-      std::snprintf(stamp, sizeof stamp, "2024%02d%02d", month, day);
-      for (int i = 0; i < 600 * month; ++i) text += std::string(stamp) + "120000 home;10.0.0.1;" + ends[i % 3];
-    }
-  ScratchFile file(text);
-  LineStream log = OpenLineStream(file.path);
-  for (const char* key : {"20240101", "20240115", "20240229", "20240301", "20240302", "20240303", "20991231"}) {
-    const long long start = StartOfKeysFrom(log, OrderedEightBytes(key));
-    size_t first = text.find(key);
-    if (first == std::string::npos) first = text.size();
-    EXPECT_LE(static_cast<size_t>(start), first) << key;
-    EXPECT_GT(static_cast<long long>(start), static_cast<long long>(first) - 70 * 1024) << key;
-    EXPECT_TRUE(start == 0 || text[start - 1] == '\n' || (text[start - 1] == '\r' && text[start] != '\n')) << key;
-  }
 }
 
 }  // namespace

@@ -49,25 +49,12 @@ LineStream OpenLineStream(const std::string& path);
 void ForEachLineBlock(LineStream& file, const std::function<void(std::string_view)>& on_block);
 
 // The same for the text from begin to end, both line starts (or end the
-// size taken at the open). Each block is read at its offset, so that two
-// threads may read one file at once.
+// size taken at the open), as platform::ReadLineBlocks reads it.
 void ForEachLineBlock(const LineStream& file, long long begin, long long end,
                       const std::function<void(std::string_view)>& on_block);
 
-// Calls on_line for each line, in file order, as ForEachLineBlock reads
-// them.
+// Calls on_line for each line, in file order (platform/log_reader.h).
 void ForEachLine(LineStream& file, const std::function<void(std::string_view)>& on_line);
 void ForEachLine(const std::string& path, const std::function<void(std::string_view)>& on_line);
-
-// Feeds text in pieces and hands out whole lines; used by ForEachLine and
-// usable on any byte stream.
-struct LineSplitter {
-  std::string partial;
-  bool after_cr = false;
-  bool any = false;  // something since the last line end
-};
-void FeedLines(LineSplitter& splitter, std::string_view piece,
-               const std::function<void(std::string_view)>& on_line);
-void FinishLines(LineSplitter& splitter, const std::function<void(std::string_view)>& on_line);
 
 }  // namespace platform

@@ -23,21 +23,6 @@ TEST(SplitLines, EveryLineEndAndTheLastLine) {
   EXPECT_EQ(SplitLines(std::string("a\0b\nc", 5), true), Lines{"a"});
 }
 
-// Every way of cutting a text into two pieces gives the same lines.
-TEST(FeedLines, PiecesSplitAnywhereGiveTheSameLines) {
-  const std::string text = "ab\r\ncd\r\r\nef\n\ng\rh";
-  const Lines whole = SplitLines(text);
-  for (size_t cut = 0; cut <= text.size(); ++cut) {
-    Lines lines;
-    LineSplitter splitter;
-    auto keep = [&lines](std::string_view line) { lines.emplace_back(line); };
-    FeedLines(splitter, std::string_view(text).substr(0, cut), keep);
-    FeedLines(splitter, std::string_view(text).substr(cut), keep);
-    FinishLines(splitter, keep);
-    EXPECT_EQ(lines, whole) << "cut at " << cut;
-  }
-}
-
 // Lines of every length up to two blocks of 64 bytes, each ended in turn by
 // CR LF, LF and CR, so that a line end falls at every place of a block: the
 // lines come back as they were written.

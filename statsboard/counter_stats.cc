@@ -6,6 +6,7 @@
 #include "platform/collation.h"
 #include "platform/text_file.h"
 #include "statsboard/hourly_stats.h"
+#include "statsboard/viewer.h"
 
 namespace statsboard {
 
@@ -65,14 +66,15 @@ bool WriteCounterTable(platform::Output& out, const std::string& stat_file_path,
 
 }  // namespace
 
-void ShowCounterStats(platform::Output& out, const ViewerConfig& config, const LineList& page_refs) {
-  if (!WriteCounterTable(out, config.stat_file_path, page_refs, nullptr)) return;
-  if (!platform::FileExists(config.log_file_path)) {
+void ShowCounterStats(platform::Output& out, const std::string& stat_file_path, const std::string& log_path,
+                      const LineList& page_refs, std::time_t now) {
+  if (!WriteCounterTable(out, stat_file_path, page_refs, nullptr)) return;
+  if (!platform::FileExists(log_path)) {
     Line(out, "<p><center>No Log File!");
     return;
   }
-  platform::LineStream log = platform::OpenLineStream(config.log_file_path);
-  ShowHourlyStats(out, config.now, log);
+  platform::LineStream log = platform::OpenLineStream(log_path);
+  ShowHourlyStats(out, now, log);
 }
 
 void ShowCounterStats(platform::Output& out, const std::string& stat_file_path, const LineList& page_refs,

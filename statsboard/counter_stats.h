@@ -6,18 +6,19 @@
 // from the counts it is given, and nothing after the total.
 #pragma once
 
+#include <ctime>
 #include <string>
 
 #include "platform/output.h"
 #include "statsboard/line_list.h"
 #include "statsboard/page_files.h"
-#include "statsboard/viewer.h"
 
 namespace statsboard {
 
-// The default view: the counter file's counts, then the hourly table from
-// the log.
-void ShowCounterStats(platform::Output& out, const ViewerConfig& config, const LineList& page_refs);
+// The default view: the counter file's counts, then the hourly table of
+// yesterday and today (taken from now) from the log.
+void ShowCounterStats(platform::Output& out, const std::string& stat_file_path, const std::string& log_path,
+                      const LineList& page_refs, std::time_t now);
 // The day view, with the day's visits per page reference.
 void ShowCounterStats(platform::Output& out, const std::string& stat_file_path, const LineList& page_refs,
                       const VisitCounts& day_visits);

@@ -56,7 +56,7 @@ TEST_F(CounterStats, SortedRowsFirstOfEqualsKeptStoredCountsAndTotal) {
       "zeta=1\r\nAlpha=2\r\nbeta=3\r\nhome=5\r\nHOME=5\r\nno equals here\r\n"
       "news=abc\r\nnews=6\r\nabout= 4\r\nlinks=4 \r\n");
   page_refs = {"home=/index.htm", "news=/news/"};
-  ShowCounterStats(out, config, page_refs);
+  ShowCounterStats(out, config.stat_file_path, config.log_file_path, page_refs, config.now);
   EXPECT_EQ(Read(Page()), (Table{{{"about", "", "", 4},
                                   {"Alpha", "", "", 2},
                                   {"beta", "", "", 3},
@@ -73,7 +73,7 @@ TEST_F(CounterStats, EmptyOrEntrylessCounterFileGivesHeadAndZeroTotal) {
   for (const char* content : {"", "no\r\nequals\r\n"}) {
     out.buffer.clear();
     Put("counter.txt", content);
-    ShowCounterStats(out, config, page_refs);
+    ShowCounterStats(out, config.stat_file_path, config.log_file_path, page_refs, config.now);
     EXPECT_EQ(Read(Page()), (Table{{}, 0})) << content;
     EXPECT_TRUE(EndsWithNoLogFile(Page())) << Page();
   }
@@ -81,13 +81,13 @@ TEST_F(CounterStats, EmptyOrEntrylessCounterFileGivesHeadAndZeroTotal) {
 
 TEST_F(CounterStats, TotalBeyondThe32BitRange) {
   Put("counter.txt", "a=2147483647\r\nb=2147483647\r\nc=2147483647\r\nd=-2147483648\r\n");
-  ShowCounterStats(out, config, page_refs);
+  ShowCounterStats(out, config.stat_file_path, config.log_file_path, page_refs, config.now);
   EXPECT_EQ(Read(Page()).total, 4294967293) << Page();
 }
 
 TEST_F(CounterStats, MissingCounterFileWritesOnlyItsMessageInBothViews) {
   Put("counter.log", "20240301120000 home;1;\r\n");
-  ShowCounterStats(out, config, page_refs);
+  ShowCounterStats(out, config.stat_file_path, config.log_file_path, page_refs, config.now);
   EXPECT_EQ(Page(), "Error - no counter file!\r\n");
   out.buffer.clear();
   ShowCounterStats(out, config.stat_file_path, page_refs, VisitCounts{{"home", 1}});
@@ -109,7 +109,7 @@ TEST_F(CounterStats, DayViewTakesCountsFromTheDayAndEndsAtTheTotal) {
 TEST_F(CounterStats, DataFileTextCannotOpenATagOrLeaveTheLink) {
   Put("counter.txt", "<script>x</script>=1\r\nq\"'&=2\r\n");
   page_refs = {"<script>x</script>=/a b>c\"d'e=f&g<h`i", "q\"'&=/x.htm?a=1&b=2"};
-  ShowCounterStats(out, config, page_refs);
+  ShowCounterStats(out, config.stat_file_path, config.log_file_path, page_refs, config.now);
   EXPECT_EQ(Read(Page()),
             (Table{{{"&lt;script&gt;x&lt;/script&gt;", "/a%20b%3Ec%22d%27e%3Df&amp;g%3Ch%60i",
                      "/a b&gt;c&quot;d&#39;e=f&amp;g&lt;h`i", 1},

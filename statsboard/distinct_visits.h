@@ -23,7 +23,6 @@
 // any log.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,6 +32,7 @@
 #include <vector>
 
 #include "platform/collation.h"
+#include "platform/hash.h"
 
 namespace statsboard {
 
@@ -40,18 +40,13 @@ namespace statsboard {
 // the lines of other bytes that collate equal to no plain line.
 struct BoundedWay {
   const platform::CollationKeys* collation = nullptr;
-  bool started = false;                         // a stamp is current
-  std::string stamp;                            // the current time stamp, lower-cased
-  std::vector<std::string> at_stamp;            // its lines, lower-cased: the first `held`
-  std::vector<uint64_t> at_stamp_fingerprints;  // and their fingerprints
-  size_t held = 0;
-  // The held lines by fingerprint: each slot the index of one plus one, or
-  // 0 where it is free.
-  std::array<uint8_t, 64> by_fingerprint{};
-  std::unordered_set<std::string> many;         // its lines instead, when it has very many
-  std::string lowered;                          // the line at hand, lower-cased
+  bool started = false;  // a stamp is current
+  std::string stamp;     // the current time stamp, lower-cased
+  // Its lines, lower-cased.
+  std::unordered_set<std::string, platform::TextHash, std::equal_to<>> at_stamp;
+  std::string lowered;  // the line at hand, lower-cased
   // Lines of other bytes that collate equal to no plain line, by key.
-  std::unordered_set<std::string> unmatched;
+  std::unordered_set<std::string, platform::TextHash, std::equal_to<>> unmatched;
   // For each byte that is not printable ASCII: the lower-case printable
   // text of at most two bytes that collates equal to it, or none. Made when
   // the first such line is met.
@@ -64,7 +59,7 @@ struct GivenUpWay {};
 // The general way: the collation key of every line passed.
 struct KeyedWay {
   const platform::CollationKeys* collation = nullptr;
-  std::unordered_set<std::string> keys;
+  std::unordered_set<std::string, platform::TextHash, std::equal_to<>> keys;
 };
 
 using DistinctVisits = std::variant<BoundedWay, GivenUpWay, KeyedWay>;

@@ -8,9 +8,8 @@
 
 #include "platform/clock.h"
 #include "platform/collation.h"
-#include "platform/log_split.h"
+#include "platform/log_reader.h"
 #include "statsboard/distinct_visits.h"
-#include "statsboard/log_scan.h"
 #include "statsboard/viewer.h"
 #include "statsboard/visit_log.h"
 
@@ -69,7 +68,7 @@ void CountVisits(platform::LineStream& log, const DayCollation& collation, Disti
   const uint64_t yesterday = DayNumber(days.yesterday), today = DayNumber(days.today);
   // Most lines are of other days and start with eight digits; unless digits
   // compare by value such a line can hide no line of the two days
-  // (KeyIfItCanHide), and it is passed over without being cut out.
+  // (KeyIfItCanHide), and it is passed by on its first eight bytes.
   auto of_another_day = [yesterday, today, numbers = collation.numbers](uint64_t first_eight) {
     return !numbers && first_eight != yesterday && first_eight != today && EightDigits(first_eight);
   };
@@ -87,21 +86,10 @@ void CountVisits(platform::LineStream& log, const DayCollation& collation, Disti
     if (of_yesterday) ++days.yesterday_counts[*hour];
     if (of_today) ++days.today_counts[*hour];
   };
-  // A long log in time order: its lines from yesterday's first on are
-  // counted while a second thread checks that every line before is of
-  // another day; should one not be, all are counted again from the start.
-  const long long split =
-      collation.numbers ? 0 : platform::SplitBefore(log, platform::OrderedEightBytes(days.yesterday.data()));
-  if (split > 0) {
-    const DistinctVisits before = visits;
-    if (platform::RunWhileHeadPasses(log, split, of_another_day,
-                                     [&] { ForEachLogLineExcept(log, split, of_another_day, count); }))
-      return;
-    visits = before;
-    days.yesterday_counts = {};
-    days.today_counts = {};
-  }
-  ForEachLogLineExcept(log, 0, of_another_day, count);
+  platform::ForEachLogLine(log, 0, [&](std::string_view line, long long) {
+    if (line.size() < 8 || !of_another_day(DayNumber(line))) count(line);
+    return true;
+  });
 }
 
 // The visits per hour of the two days: on the bounded way, or, where that

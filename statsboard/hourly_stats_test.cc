@@ -251,10 +251,9 @@ TEST_F(HourlyStats, CountsAsAListOfEveryDistinctLineWould) {
   }
 }
 
-// A long log is counted in two parts at once where its head holds only
-// lines of other days; a line of today at its head makes it be counted
-// again in order. The table is the plain count's either way.
-TEST_F(HourlyStats, ALongLogCountedInTwoPartsCountsAsInOne) {
+// A long log whose head holds only lines of other days, with and without
+// a line of today among them, counts as the plain count does.
+TEST_F(HourlyStats, ALongLogWithALineOfTodayAtItsHeadCountsIt) {
   const std::string old_line = "20240101120000 home;10.0.0.1;\r\n";
   std::string head;
   while (head.size() < 17u * 1024 * 1024) head += old_line;

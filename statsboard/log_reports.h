@@ -7,12 +7,14 @@
 // keeping only what its page needs.
 #pragma once
 
+#include <ctime>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/output.h"
 #include "platform/text_file.h"
 #include "statsboard/line_list.h"
-#include "statsboard/viewer.h"
 
 namespace statsboard {
 
@@ -22,17 +24,21 @@ namespace statsboard {
 void ShowLogTable(platform::Output& out, std::string_view script_name, const LineList& page_refs,
                   platform::LineStream& log);
 
-void ShowWholeLog(platform::Output& out, const ViewerConfig& config, const LineList& page_refs);
-// Between the request's start date (default: the day of the first line)
-// and its end date (default: today).
-void ShowDateRange(platform::Output& out, const ViewerConfig& config, const LineList& page_refs,
-                   const ViewerRequest& request);
-// The lines that hold the request's visitor address, trimmed.
-void ShowVisitorLog(platform::Output& out, const ViewerConfig& config, const LineList& page_refs,
-                    const ViewerRequest& request);
-// The counter table with each page's visits on the request's day (default:
-// today).
-void ShowDayStats(platform::Output& out, const ViewerConfig& config, const LineList& page_refs,
-                  const ViewerRequest& request);
+void ShowWholeLog(platform::Output& out, const std::string& log_path, std::string_view script_name,
+                  const LineList& page_refs);
+// The lines between start_date (none: the day of the first line) and
+// end_date (none: today, taken from now), as log_filters.h's DateRange
+// holds them.
+void ShowDateRange(platform::Output& out, const std::string& log_path, std::string_view script_name,
+                   const LineList& page_refs, const std::optional<std::string>& start_date,
+                   const std::optional<std::string>& end_date, std::time_t now);
+// The lines that hold the visitor address, trimmed; none or an empty one is
+// invalid.
+void ShowVisitorLog(platform::Output& out, const std::string& log_path, std::string_view script_name,
+                    const LineList& page_refs, const std::optional<std::string>& ip_address);
+// The counter table with each page's visits on day (none: today, taken
+// from now); an empty day shows the default view.
+void ShowDayStats(platform::Output& out, const std::string& log_path, const std::string& stat_file_path,
+                  const LineList& page_refs, const std::optional<std::string>& day, std::time_t now);
 
 }  // namespace statsboard

@@ -1,5 +1,6 @@
 #include "statsboard/log_reports.h"
 
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <random>
@@ -88,7 +89,7 @@ TEST_F(LogReports, WholeLogShowsEveryNonEmptyLineInFileOrder) {
       "20240229000000 home;\r\n"
       "20240301143005 home;10.0.0.7;");
   page_refs = {"page10=/ten.htm", "page1=/one.htm", "home=/index.htm"};
-  ShowWholeLog(out, config, page_refs);
+  ShowWholeLog(out, config.log_file_path, config.script_name, page_refs);
   const std::string home = "/index.htm";
   EXPECT_EQ(LogTable(Page()), (Rows{Visit("2024/03/01", "14:30:05", home, "10.0.0.7"),
                                     Visit("2024/03/01", "14:30:06", "/ten.htm", "10.0.0.15"),
@@ -115,29 +116,33 @@ TEST_F(LogReports, ManyPageReferencesEachShowTheirOwnPage) {
       rows.push_back(Visit("2024/03/01", "14:30:05", "/" + ref + ".htm", "10.0.0.7"));
     }
   Put("counter.log", log);
-  ShowWholeLog(out, config, page_refs);
+  ShowWholeLog(out, config.log_file_path, config.script_name, page_refs);
   EXPECT_EQ(LogTable(Page()), rows);
 }
 
 TEST_F(LogReports, MissingLogWritesOnlyItsMessage) {
   Put("counter.txt", "home=1\r\n");
-  auto whole_log = [](platform::Output& out, const ViewerConfig& config, const LineList& page_refs,
-                      const ViewerRequest&) { ShowWholeLog(out, config, page_refs); };
-  using Report = void (*)(platform::Output&, const ViewerConfig&, const LineList&, const ViewerRequest&);
-  const std::pair<Report, const char*> reports[] = {
-      {whole_log, ""}, {ShowDateRange, "startdate=20240101"}, {ShowDayStats, "day=20240301"},
-      {ShowVisitorLog, ""}, {ShowVisitorLog, "ipaddr=10.0.0.1"}};
-  for (auto [report, request] : reports) {
+  const std::string& log = config.log_file_path;
+  const std::string& script = config.script_name;
+  const std::pair<std::function<void()>, const char*> reports[] = {
+      {[&] { ShowWholeLog(out, log, script, page_refs); }, "whole log"},
+      {[&] { ShowDateRange(out, log, script, page_refs, "20240101", std::nullopt, config.now); }, "range"},
+      {[&] { ShowDayStats(out, log, config.stat_file_path, page_refs, "20240301", config.now); }, "day"},
+      {[&] { ShowVisitorLog(out, log, script, page_refs, std::nullopt); }, "no visitor"},
+      {[&] { ShowVisitorLog(out, log, script, page_refs, "10.0.0.1"); }, "visitor"}};
+  for (const auto& [report, what] : reports) {
     out.buffer.clear();
-    report(out, config, page_refs, DecodeRequest(request));
-    EXPECT_EQ(Page(), "No Log File!\r\n") << request;
+    report();
+    EXPECT_EQ(Page(), "No Log File!\r\n") << what;
   }
 }
 
 struct DateRange : ReportTest {
   Visitors Shown(const std::string& request) {
     out.buffer.clear();
-    ShowDateRange(out, config, page_refs, DecodeRequest(request));
+    const ViewerRequest fields = DecodeRequest(request);
+    ShowDateRange(out, config.log_file_path, config.script_name, page_refs, fields.start_date, fields.end_date,
+                  config.now);
     EXPECT_TRUE(LogTable(Page())) << Page();
     return ShownVisitors(Page());
   }
@@ -184,7 +189,7 @@ struct VisitorLog : ReportTest {
   }
   const std::string& Show(const std::string& request) {
     out.buffer.clear();
-    ShowVisitorLog(out, config, page_refs, DecodeRequest(request));
+    ShowVisitorLog(out, config.log_file_path, config.script_name, page_refs, DecodeRequest(request).ip_address);
     return Page();
   }
 };
@@ -245,7 +250,8 @@ TEST_F(LogReports, DayCountsEqualAScanOfTheDayEntriesRowByRow) {
     SCOPED_TRACE(day);
     out.buffer.clear();
     // No day: today.
-    ShowDayStats(out, config, page_refs, DecodeRequest(*day ? std::string("day=") + day : ""));
+    ShowDayStats(out, config.log_file_path, config.stat_file_path, page_refs,
+                 *day ? std::optional<std::string>(day) : std::nullopt, config.now);
     LineList day_log_lines;
     const DaySelection selection(*day ? std::string(day) : platform::DateKey(config.now));
     for (const std::string& line : log) day_log_lines.emplace_back(selection.Entry(line));
@@ -258,7 +264,7 @@ TEST_F(LogReports, DayCountsEqualAScanOfTheDayEntriesRowByRow) {
 
 // The same on a long random log with every kind of line end, short and
 // empty lines, and lines that start like the day: the lines of other days
-// are counted without being cut out, block by block.
+// are counted on their first eight bytes, block by block.
 TEST_F(LogReports, DayCountsHoldOnAnyLineEndsAndBlocks) {
   std::mt19937 random(301);
   const std::vector<std::string> kinds = {
@@ -278,7 +284,7 @@ TEST_F(LogReports, DayCountsHoldOnAnyLineEndsAndBlocks) {
   for (const char* day : {"20240301", "2024030", "20240229"}) {
     SCOPED_TRACE(day);
     out.buffer.clear();
-    ShowDayStats(out, config, page_refs, DecodeRequest(std::string("day=") + day));
+    ShowDayStats(out, config.log_file_path, config.stat_file_path, page_refs, day, config.now);
     LineList day_log_lines;
     const DaySelection selection{std::string(day)};
     for (const std::string& line : log) day_log_lines.emplace_back(selection.Entry(line));
@@ -303,7 +309,8 @@ TEST_F(LogReports, DayStatsPicksTheDay) {
   };
   for (const Case& c : cases) {
     out.buffer.clear();
-    ShowDayStats(out, config, page_refs, DecodeRequest(c.request));
+    ShowDayStats(out, config.log_file_path, config.stat_file_path, page_refs, DecodeRequest(c.request).day,
+                 config.now);
     EXPECT_EQ(CountRows(Page()), c.rows) << c.request;
     EXPECT_EQ(Page().find("HOURLY COUNTER STATS") != std::string::npos, c.hourly) << c.request;
     EXPECT_EQ(Page().find("No Log File!"), std::string::npos) << c.request;
@@ -316,7 +323,7 @@ TEST_F(LogReports, LogTextAndRequestTextCannotOpenATagOrLeaveAnAttribute) {
       "<s\"'>&<b>c<i>d e;f;\r\n");  // markup where the time stamp belongs
   page_refs = {"<x>=/p?a=1&b=\"2\" onload=alert(1)"};
   config.script_name = "/cgi-bin/st\"a b";
-  ShowWholeLog(out, config, page_refs);
+  ShowWholeLog(out, config.log_file_path, config.script_name, page_refs);
   const Row row{"2024/03/01", "12:00:00",
                 "/p?a%3D1&amp;b%3D%222%22%20onload%3Dalert(1)", "/p?a=1&amp;b=&quot;2&quot; onload=alert(1)",
                 "/cgi-bin/st%22a%20b?reqtype=ipselect&ipaddr=a%26b%3Dc%20d%3Ce%3E%22f%27%23%2B%25",
@@ -326,14 +333,14 @@ TEST_F(LogReports, LogTextAndRequestTextCannotOpenATagOrLeaveAnAttribute) {
   EXPECT_EQ(LogTable(Page()), (Rows{row, stamp_row}));
 
   out.buffer.clear();
-  ShowVisitorLog(out, config, page_refs, DecodeRequest("ipaddr=%3Cx%3E"));
+  ShowVisitorLog(out, config.log_file_path, config.script_name, page_refs, DecodeRequest("ipaddr=%3Cx%3E").ip_address);
   EXPECT_EQ(TrackedVisitor(Page()), "&lt;x&gt;");
   EXPECT_EQ(LogTable(Page()), Rows{row});
 }
 
 TEST_F(LogReports, MalformedStampCannotOpenATagInTheDateAndTimeCells) {
   Put("counter.log", "<svg/onload=alert(1)>\r\n2024<b>'\"&x\r\n");
-  ShowWholeLog(out, config, page_refs);
+  ShowWholeLog(out, config.log_file_path, config.script_name, page_refs);
   EXPECT_EQ(LogTable(Page()),
             (Rows{{"&lt;svg//o/nl", "oa:d=:al", "", "", "/cgi-bin/statsboard?reqtype=ipselect&ipaddr=rt(1)%3E",
                    "rt(1)&gt;"},

@@ -15,19 +15,15 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/hash.h"
 #include "statsboard/line_list.h"
 
 namespace statsboard {
 
-// Counts by text, looked up with a string_view without copying it.
-struct TextHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-};
 // The day view's visits per page reference: every log line counted once
 // under the key of its entry for the selected day (other days' lines under
 // the empty key).
-using VisitCounts = std::unordered_map<std::string, int64_t, TextHash, std::equal_to<>>;
+using VisitCounts = std::unordered_map<std::string, int64_t, platform::TextHash, std::equal_to<>>;
 
 struct CounterLine {
   std::string_view page_ref;

@@ -33,11 +33,18 @@ std::optional<std::string> Field(std::string_view data, std::string_view name) {
 
 void Dispatch(platform::Output& out, const ViewerConfig& config, const LineList& page_refs,
               const ViewerRequest& request) {
-  if (request.type == "viewlog") ShowWholeLog(out, config, page_refs);
-  else if (request.type == "daystat") ShowDayStats(out, config, page_refs, request);
-  else if (request.type == "daterange") ShowDateRange(out, config, page_refs, request);
-  else if (request.type == "ipselect") ShowVisitorLog(out, config, page_refs, request);
-  else ShowCounterStats(out, config, page_refs);
+  const std::string& log = config.log_file_path;
+  const std::string& script = config.script_name;
+  if (request.type == "viewlog")
+    ShowWholeLog(out, log, script, page_refs);
+  else if (request.type == "daystat")
+    ShowDayStats(out, log, config.stat_file_path, page_refs, request.day, config.now);
+  else if (request.type == "daterange")
+    ShowDateRange(out, log, script, page_refs, request.start_date, request.end_date, config.now);
+  else if (request.type == "ipselect")
+    ShowVisitorLog(out, log, script, page_refs, request.ip_address);
+  else
+    ShowCounterStats(out, config.stat_file_path, log, page_refs, config.now);
 }
 
 }  // namespace
