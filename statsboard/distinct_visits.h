@@ -23,6 +23,7 @@
 // any log.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -40,11 +41,17 @@ namespace statsboard {
 // the lines of other bytes that collate equal to no plain line.
 struct BoundedWay {
   const platform::CollationKeys* collation = nullptr;
-  bool started = false;  // a stamp is current
-  std::string stamp;     // the current time stamp, lower-cased
-  // Its lines, lower-cased.
-  std::unordered_set<std::string, platform::TextHash, std::equal_to<>> at_stamp;
-  std::string lowered;  // the line at hand, lower-cased
+  bool started = false;                         // a stamp is current
+  std::string stamp;                            // the current time stamp, lower-cased
+  std::vector<std::string> at_stamp;            // its lines, lower-cased: the first `held`
+  std::vector<uint64_t> at_stamp_fingerprints;  // and their fingerprints
+  size_t held = 0;
+  // The held lines by fingerprint: each slot the index of one plus one, or
+  // 0 where it is free.
+  std::array<uint8_t, 64> by_fingerprint{};
+  // Its lines instead, when it has very many.
+  std::unordered_set<std::string, platform::TextHash, std::equal_to<>> many;
+  std::string lowered;                          // the line at hand, lower-cased
   // Lines of other bytes that collate equal to no plain line, by key.
   std::unordered_set<std::string, platform::TextHash, std::equal_to<>> unmatched;
   // For each byte that is not printable ASCII: the lower-case printable

@@ -1,5 +1,7 @@
 #include "statsboard/log_table.h"
 
+#include <optional>
+
 #include "cgitools/escape.h"
 #include "statsboard/page_files.h"
 #include "statsboard/viewer.h"
@@ -68,7 +70,6 @@ LogTable::LogTable(platform::Output& out, std::string_view script_name, const Li
     : out_(out),
       page_refs_(page_refs),
       visitor_link_start_("<a href=" + cgitools::HrefEscape(script_name) + "?reqtype=ipselect&ipaddr=") {
-  page_links_.reserve(256);
 }
 
 void LogTable::WriteHead() {
@@ -78,10 +79,9 @@ void LogTable::WriteHead() {
 void LogTable::WriteEnd() { Line(out_, "</table>"); }
 
 std::string_view LogTable::PageLinkOf(std::string_view page_ref, std::string& made) {
-  if (const auto found = page_links_.find(page_ref); found != page_links_.end()) return found->second;
+  if (const std::optional<std::string_view> found = page_links_.Find(page_ref)) return *found;
   made = PageLink(page_refs_, page_ref);
-  if (page_links_.size() < kMostLinks && page_ref.size() + made.size() <= kLongestLink)
-    page_links_.emplace(page_ref, made);
+  page_links_.Keep(page_ref, made);
   return made;
 }
 

@@ -6,17 +6,16 @@
 // and the visitor address as a link to the viewer's visitor view; all log
 // text is escaped. The rows go straight into the page buffer, and the rows
 // repeat the few page references of a site, so each page's cell is made
-// once and kept.
+// once and kept (page_link_cache.h).
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
-#include "platform/hash.h"
 #include "platform/output.h"
 #include "statsboard/line_list.h"
+#include "statsboard/page_link_cache.h"
 
 namespace statsboard {
 
@@ -31,11 +30,6 @@ class LogTable {
   void WriteRow(std::string_view line);
   void WriteEnd();
 
-  // The most page cells kept, and the longest kept with its reference, so
-  // that a log cannot drive the memory up.
-  static constexpr size_t kMostLinks = 4096;
-  static constexpr size_t kLongestLink = 1024;
-
  private:
   // The page cell's link for page_ref, kept or made (into made).
   std::string_view PageLinkOf(std::string_view page_ref, std::string& made);
@@ -45,7 +39,7 @@ class LogTable {
   platform::Output& out_;
   const LineList& page_refs_;
   std::string visitor_link_start_;  // "<a href=" script "?reqtype=ipselect&ipaddr="
-  std::unordered_map<std::string, std::string, platform::TextHash, std::equal_to<>> page_links_;
+  PageLinkCache page_links_;
 };
 
 }  // namespace statsboard
