@@ -138,6 +138,20 @@ TEST(RecordVisit, CreatesThenCountsAndLeavesNoTemporaryFile) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 3);
 }
 
+// An owner's files beside the counter file stay however many rewrites
+// follow; only a temporary file the counter left (a rewrite killed before
+// its rename) goes.
+TEST(RecordVisit, RewritesRemoveOnlyTheCountersOwnLeftovers) {
+  TempDir dir;
+  const std::vector<std::string> owners = {"counter.txt.202612", "counter.txt.backup", "counter.txt.old123"};
+  for (const std::string& name : owners) WriteFile(dir.File(name), "home=5\r\n");
+  WriteFile(dir.File(".counter.txt.hc-tmp-Ab12Cd"), "home=");
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(Visit(dir, "page" + std::to_string(i)), 1);  // each a rewrite
+  for (const std::string& name : owners) EXPECT_EQ(ReadFile(dir.File(name)), "home=5\r\n") << name;
+  EXPECT_FALSE(fs::exists(dir.File(".counter.txt.hc-tmp-Ab12Cd")));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 3 + owners.size());
+}
+
 // A visit that either file cannot take changes neither: the count never
 // runs ahead of the log, nor the log ahead of the count.
 TEST(RecordVisit, AVisitEitherFileRefusesChangesNeither) {
