@@ -96,7 +96,7 @@ bool ReplaceLocked(const LockedFile& locked, std::string_view text,
   if (out.fd < 0) return false;
   std::optional<FileStat> replacement;
   bool ok = ::fchmod(out.fd, locked.mode) == 0 && WriteAll(out.fd, text) && ::fsync(out.fd) == 0 &&
-            (replacement = StatOf(out.fd)) && Close(out) && before_rename(*replacement) &&
+            (replacement = MarkWritten(out.fd)) && Close(out) && before_rename(*replacement) &&
             ::rename(temp.c_str(), locked.path.c_str()) == 0;
   if (!ok) ::unlink(temp.c_str());
   return ok;

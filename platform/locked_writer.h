@@ -53,7 +53,8 @@ bool ReadLocked(const LockedFile& locked, std::string& text);
 
 // Puts text in place of the locked file's content (with its mode). Once
 // the new text is safely on disk, and before it takes the file's place,
-// before_rename runs with the device, inode and size the file will then have; when it
+// before_rename runs with the identity the new file has then (marked
+// written: MarkWritten; the rename still moves its changed time); when it
 // gives false the replace is dropped. False, with the file unchanged and
 // no temporary file left, on failure or when dropped.
 bool ReplaceLocked(const LockedFile& locked, std::string_view text,

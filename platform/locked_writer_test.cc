@@ -123,6 +123,29 @@ TEST(LockedWriter, HeldAppendAndWritesInPlace) {
   EXPECT_EQ(OpenInPlace(dir.File("link")).fd, -1);
 }
 
+// A file marked written shows any later write in its identity, even one
+// of the same bytes at once (within the file system clock's tick); the
+// mark only sets the modified time back, and a replaced file comes marked.
+TEST(LockedWriter, AMarkedFileShowsTheNextWrite) {
+  TempDir dir;
+  const std::string path = dir.File("counter.txt");
+  ASSERT_TRUE(Replace(path, "home=1\r\n"));
+  Descriptor file = OpenInPlace(path);
+  ASSERT_GE(file.fd, 0);
+  const std::optional<FileStat> replaced = StatOf(file.fd);
+  ASSERT_TRUE(WriteAt(file.fd, 5, "2"));
+  const std::optional<FileStat> written = StatOf(file.fd);
+  const std::optional<FileStat> marked = MarkWritten(file.fd);
+  ASSERT_TRUE(replaced && written && marked);
+  EXPECT_NE(*written, *replaced);
+  EXPECT_LT(marked->modified_ns, written->modified_ns);
+  EXPECT_EQ(marked->inode, written->inode);
+  EXPECT_EQ(marked->size, written->size);
+  ASSERT_TRUE(WriteAt(file.fd, 5, "2"));
+  EXPECT_NE(*StatOf(file.fd), *marked);
+  EXPECT_EQ(ReadFile(path), "home=2\r\n");
+}
+
 // What a writer killed between writing its temporary file and the rename
 // left behind goes with the next replace; every other name stays, however
 // many replaces follow: an owner's backups beside the file among them.
