@@ -96,30 +96,32 @@ std::string WithLoggedVisits(std::string_view text, std::string_view log_text) {
 
 namespace {
 
-bool SameFile(const platform::FileStat& a, const platform::FileStat& b) {
-  return a.device == b.device && a.inode == b.inode;
+// Whether the index's table was built for the counter file: same device,
+// inode and size, which a count changed in place keeps.
+bool TableFits(const IndexHeader& header, const platform::FileStat& counter) {
+  return header.counter.device == counter.device && header.counter.inode == counter.inode &&
+         header.counter.size == counter.size;
+}
+
+// Whether the counter file is the one the index was written for, as the
+// last hit left it (count_index.h).
+bool IsIndexed(const IndexHeader& header, const platform::FileStat& counter) {
+  return header.progress && header.progress->after == counter && TableFits(header, counter);
 }
 
 // How far into the visit log the counter file holds the visits, by the
-// index's progress record; all of it when there is no record to trust.
-uint64_t CountedUpTo(const std::optional<IndexHeader>& header, int counter_fd,
-                     const platform::FileStat& counter, const platform::FileStat& log) {
+// index's progress record: up to `pending` for the file the last hit left,
+// up to `counted` for the one a hit cut short found; all of the log for
+// any other file (the owner's figures are the truth) and when there is no
+// record to trust.
+uint64_t CountedUpTo(const std::optional<IndexHeader>& header, const platform::FileStat& counter,
+                     const platform::FileStat& log) {
   if (!header || !header->progress) return log.size;
   const LogProgress& progress = *header->progress;
   if (progress.log_device != log.device || progress.log_inode != log.inode) return log.size;
-  bool applied = false;
-  if (progress.proof == LogProgress::Proof::kReplacement) {
-    applied = counter.device == progress.value && counter.inode == progress.at;
-  } else if (!SameFile(header->counter, counter)) {
-    return log.size;  // a counter file the index was not made for
-  } else if (progress.proof == LogProgress::Proof::kDigits) {
-    const std::string digits = std::to_string(progress.value);
-    std::string found;
-    applied = platform::ReadAt(counter_fd, progress.at, digits.size(), found) && found == digits;
-  } else {
-    applied = true;
-  }
-  return std::min(applied ? progress.pending : progress.counted, log.size);
+  if (progress.after == counter) return std::min(progress.pending, log.size);
+  if (progress.before == counter) return std::min(progress.counted, log.size);
+  return log.size;
 }
 
 struct Located {
@@ -169,18 +171,29 @@ std::optional<Located> LocateThroughIndex(int counter_fd, int index_fd, std::str
     return std::nullopt;
   const std::optional<IndexHeader> header = ParseIndexHeader(bytes);
   const std::optional<platform::FileStat> stat = platform::StatOf(counter_fd);
-  if (!header || !stat || !SameFile(header->counter, *stat) || header->counter.size != stat->size)
-    return std::nullopt;
+  if (!header || !stat || !IsIndexed(*header, *stat)) return std::nullopt;
   return Locate(index_fd, *header, counter_fd, page);
 }
 
 // Puts a new index for the counter file text in place; a failure leaves
 // the old one, which the next hit finds stale.
-void WriteIndex(const std::string& path, std::string_view text, const platform::FileStat& counter,
+bool WriteIndex(const std::string& path, std::string_view text, const platform::FileStat& counter,
                 const LogProgress& progress) {
   std::optional<std::string> index = BuildIndex(text, counter, progress);
   std::optional<platform::LockedFile> file = platform::LockForReplace(path);
-  if (index && file) platform::ReplaceLocked(*file, *index);
+  return index && file && platform::ReplaceLocked(*file, *index);
+}
+
+// Notes in the index that the counter file holds the visits up to
+// progress.pending, as it is now. A failure leaves a record that names
+// another file, which the next hit takes as the owner's: its figures
+// already hold the visit.
+void NoteDone(int index_fd, int counter_fd, LogProgress progress) {
+  if (std::optional<platform::FileStat> now = platform::MarkWritten(counter_fd)) {
+    progress.counted = progress.pending;
+    progress.after = *now;
+    platform::WriteAt(index_fd, kProgressOffset, EncodeProgress(progress));
+  }
 }
 
 // A visit that waited too long for the counter file's lock: its log line
@@ -242,8 +255,8 @@ std::optional<int64_t> RecordVisit(const std::string& stat_path, const std::stri
   std::string bytes;
   if (index.fd >= 0 && platform::ReadAt(index.fd, 0, kIndexHeaderSize, bytes))
     header = ParseIndexHeader(bytes);
-  const uint64_t counted = CountedUpTo(header, file->file.fd, *counter, *log_file);
-  LogProgress progress{log_file->device, log_file->inode, counted, log_file->size + log_line.size()};
+  const uint64_t counted = CountedUpTo(header, *counter, *log_file);
+  LogProgress progress{log_file->device, log_file->inode, counted, log_file->size + log_line.size(), *counter};
   auto take_log = [&] {
     if (log.fd < 0) log = platform::LockForAppend(log_path);
     std::optional<platform::FileStat> made = log.fd < 0 ? std::nullopt : platform::StatOf(log.fd);
@@ -251,24 +264,22 @@ std::optional<int64_t> RecordVisit(const std::string& stat_path, const std::stri
     return made.has_value();
   };
 
-  // The count changed in place, when the index knows the line and the
-  // count keeps its number of digits: the log line first, then the record
-  // that says where the count goes, then the digits.
-  if (header && SameFile(header->counter, *counter) && header->counter.size == counter->size &&
-      counted == log_file->size) {
+  // The count changed in place, when the index was written for this file,
+  // knows the line and the count keeps its number of digits: the log line
+  // first, then the record that names the file as it is, then the digits,
+  // then the record that names the file as the hit left it.
+  if (header && IsIndexed(*header, *counter) && counted == log_file->size) {
     if (std::optional<Located> found = Locate(index.fd, *header, file->file.fd, page)) {
       const int64_t count = std::min(found->field.count + 1, kMaxCount);
       const std::string digits = std::to_string(count);
       if (digits.size() == found->field.digits) {
         if (!take_log() || !platform::AppendHeld(log, log_line)) return std::nullopt;
-        progress.proof = LogProgress::Proof::kDigits;
-        progress.at = found->line + found->field.digits_at;
-        progress.value = static_cast<uint64_t>(count);
         // Past this point a failure leaves the visit in the log only, and
         // the next hit counts it.
         if (!platform::WriteAt(index.fd, kProgressOffset, EncodeProgress(progress)) ||
-            !platform::WriteAt(file->file.fd, progress.at, digits))
+            !platform::WriteAt(file->file.fd, found->line + found->field.digits_at, digits))
           return std::nullopt;
+        NoteDone(index.fd, file->file.fd, progress);
         return count;
       }
     }
@@ -276,8 +287,8 @@ std::optional<int64_t> RecordVisit(const std::string& stat_path, const std::stri
 
   // Otherwise the whole file is rewritten, with the visits the log holds
   // past what it counted: the new file is synced beside the old one, the
-  // new index that tells whether it took the place of the old is put in
-  // place, the log line appended, and the new file renamed over the old.
+  // new index that names both is put in place, the log line appended, the
+  // new file renamed over the old, and the index told so.
   std::string text, missed;
   if (!platform::ReadLocked(*file, text)) return std::nullopt;
   if (counted < log_file->size && !platform::ReadAt(log.fd, counted, log_file->size - counted, missed))
@@ -285,15 +296,20 @@ std::optional<int64_t> RecordVisit(const std::string& stat_path, const std::stri
   int64_t count = 0;
   std::optional<std::string> counted_text = CountedText(WithLoggedVisits(text, missed), page, may_add, count);
   if (!counted_text) return std::nullopt;
+  bool indexed = false;
   if (!platform::ReplaceLocked(*file, *counted_text, [&](const platform::FileStat& replacement) {
         if (!take_log()) return false;
-        progress.proof = LogProgress::Proof::kReplacement;
-        progress.at = replacement.inode;
-        progress.value = replacement.device;
-        WriteIndex(index_path, *counted_text, replacement, progress);
+        progress.after = replacement;
+        indexed = WriteIndex(index_path, *counted_text, replacement, progress);
         return platform::AppendHeld(log, log_line);
       }))
     return std::nullopt;
+  // The rename moved the new file's changed time: the record names it anew.
+  if (indexed) {
+    platform::Descriptor written = platform::OpenInPlace(stat_path);
+    platform::Descriptor written_index = platform::OpenInPlace(index_path);
+    if (written.fd >= 0 && written_index.fd >= 0) NoteDone(written_index.fd, written.fd, progress);
+  }
   return count;
 }
 

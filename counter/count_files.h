@@ -13,8 +13,9 @@
 // (count_index.h) it touches only its page's line: it appends its log
 // line, notes in the index how far the log is then counted, and writes the
 // count's new digits over the old ones. Only a new page, a count that
-// gains a digit, a file in another form or an index that is missing or
-// stale makes it rewrite the whole file: the new text goes to a temporary
+// gains a digit, a file in another form, an index that is missing or
+// stale, or a counter file that is not the one the index was written for
+// makes it rewrite the whole file: the new text goes to a temporary
 // file, synced, a new index for it is put in place, the log line is
 // appended, and the temporary file is renamed over the old one, so a
 // reader sees either the old or the new file, never half of one.
@@ -22,6 +23,11 @@
 // A hit killed at any point leaves its visit either counted or in the log
 // past what the index says is counted; the next hit counts such visits
 // again into the file, so the files agree after it and no count goes back.
+// A counter file that is not the one the index was written for (edited by
+// its owner, in place or through a new file, or a backup put back; see
+// count_index.h for how it is told) is the truth: the next hit counts from
+// its figures, adds its own visit and counts no log line again, so a page
+// the owner removed stays away until it is visited again.
 // A log line that cannot be written leaves both files unchanged. Nothing is
 // synced on a hit that changes a count in place: after a power failure
 // (rather than a crash of the program) the last counts and log lines are

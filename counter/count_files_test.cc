@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <cstdlib>
@@ -138,6 +139,20 @@ TEST(RecordVisit, CreatesThenCountsAndLeavesNoTemporaryFile) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 3);
 }
 
+// An owner's files beside the counter file stay however many rewrites
+// follow; only a temporary file the counter left (a rewrite killed before
+// its rename) goes.
+TEST(RecordVisit, RewritesRemoveOnlyTheCountersOwnLeftovers) {
+  TempDir dir;
+  const std::vector<std::string> owners = {"counter.txt.202612", "counter.txt.backup", "counter.txt.old123"};
+  for (const std::string& name : owners) WriteFile(dir.File(name), "home=5\r\n");
+  WriteFile(dir.File(".counter.txt.hc-tmp-Ab12Cd"), "home=");
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(Visit(dir, "page" + std::to_string(i)), 1);  // each a rewrite
+  for (const std::string& name : owners) EXPECT_EQ(ReadFile(dir.File(name)), "home=5\r\n") << name;
+  EXPECT_FALSE(fs::exists(dir.File(".counter.txt.hc-tmp-Ab12Cd")));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 3 + owners.size());
+}
+
 // A visit that either file cannot take changes neither: the count never
 // runs ahead of the log, nor the log ahead of the count.
 TEST(RecordVisit, AVisitEitherFileRefusesChangesNeither) {
@@ -245,7 +260,7 @@ TEST(RecordVisit, AnIndexOfTheFirstFormatIsRebuiltNotTrusted) {
     put(record, field);
   put(record, FirstFormatHash(record));
   index += record;
-  index.resize(kIndexHeaderSize, '\0');
+  index.resize(128, '\0');  // that format's header size
   std::string table(16 * kSlotSize, '\0');
   for (const auto& [page, offset] : {std::pair<std::string_view, uint64_t>{"home", 0}, {"news", 8}}) {
     const uint64_t hash = FirstFormatHash(page);
@@ -504,6 +519,121 @@ TEST(RecordVisit, RandomVisitsAgreeWithAPlainModel) {
     const int64_t expected = count_in_model(page);
     ASSERT_EQ(Visit(dir, page), expected);
     ASSERT_EQ(ReadFile(stat), text_of());
+  }
+}
+
+// Saves text as the counter file the way an owner's tool does: written
+// over the file in place, or to a new file renamed over it (sed -i, most
+// editors).
+void SaveAsOwner(const std::string& path, const std::string& text, bool in_place) {
+  if (in_place) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+  } else {
+    WriteFile(path + ".edit", text);
+    fs::rename(path + ".edit", path);
+  }
+}
+
+// After visits home, home, about, home, about, an owner's edit of the
+// counter file, saved either way, is what the next visit counts from: the
+// log's visits are not counted again, and a page the owner removed stays
+// removed until it is visited again.
+TEST(RecordVisit, TheOwnersEditIsWhatTheNextVisitCountsFrom) {
+  const struct { const char* name; const char* edited; const char* after_home; const char* after_about; } cases[] = {
+      {"count changed", "home=30\r\nabout=2\r\n", "home=31\r\nabout=2\r\n", "home=31\r\nabout=3\r\n"},
+      {"count changed, same length", "home=7\r\nabout=2\r\n", "home=8\r\nabout=2\r\n", "home=8\r\nabout=3\r\n"},
+      {"line added", "home=3\r\nabout=2\r\nnews=40\r\n", "home=4\r\nabout=2\r\nnews=40\r\n",
+       "home=4\r\nabout=3\r\nnews=40\r\n"},
+      {"line removed", "home=3\r\n", "home=4\r\n", "home=4\r\nabout=1\r\n"},
+      {"lines reordered", "about=2\r\nhome=3\r\n", "about=2\r\nhome=4\r\n", "about=3\r\nhome=4\r\n"},
+      {"last newline dropped", "home=3\r\nabout=2", "home=4\r\nabout=2\r\n", "home=4\r\nabout=3\r\n"},
+      {"saved as it was", "home=3\r\nabout=2\r\n", "home=4\r\nabout=2\r\n", "home=4\r\nabout=3\r\n"},
+  };
+  for (const auto& c : cases) {
+    for (bool in_place : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (in_place ? ", saved in place" : ", saved through a new file"));
+      TempDir dir;
+      const std::string stat = dir.File("counter.txt");
+      for (const char* page : {"home", "home", "about", "home", "about"}) ASSERT_TRUE(Visit(dir, page));
+      ASSERT_EQ(ReadFile(stat), "home=3\r\nabout=2\r\n");
+      SaveAsOwner(stat, c.edited, in_place);
+      EXPECT_TRUE(Visit(dir, "home"));
+      EXPECT_EQ(ReadFile(stat), c.after_home);
+      EXPECT_TRUE(Visit(dir, "about"));
+      EXPECT_EQ(ReadFile(stat), c.after_about);
+    }
+  }
+}
+
+// Visits at random, among edits of the counter file of every kind (a count
+// changed, a line added, removed or moved, the last newline dropped; saved
+// in place or through a new file) and a copy of an older index put back,
+// against a plain table of counts that takes the owner's figures as they
+// are and adds the visits.
+TEST(RecordVisit, RandomVisitsAndOwnersEditsAgreeWithAPlainModel) {
+  TempDir dir;
+  const std::string stat = dir.File("counter.txt"), index = stat + kIndexSuffix;
+  std::vector<std::pair<std::string, int64_t>> model;
+  std::vector<std::string> old_indexes;
+  std::mt19937 random(24);
+  auto text_of = [&] {
+    std::string text;
+    for (const auto& [page, count] : model) text += page + "=" + std::to_string(count) + "\r\n";
+    return text;
+  };
+  auto visit = [&](const std::string& page) {
+    for (auto& entry : model)
+      if (entry.first == page) return ++entry.second;
+    model.emplace_back(page, 1);
+    return int64_t{1};
+  };
+  for (int step = 0; step < 3000; ++step) {
+    const int roll = static_cast<int>(random() % 100);
+    std::string did;
+    if (roll < 60 || model.empty()) {
+      const std::string page = random() % 10 == 0 ? "new" + std::to_string(step)
+                                                  : model.empty() ? "home" : model[random() % model.size()].first;
+      did = "visit " + page;
+      const int64_t expected = visit(page);
+      ASSERT_EQ(Visit(dir, page), expected) << step << " " << did;
+      ASSERT_EQ(ReadFile(stat), text_of()) << step << " " << did;
+      if (random() % 8 == 0) old_indexes.push_back(ReadFile(index));
+      continue;
+    }
+    if (roll < 66 && !old_indexes.empty()) {
+      did = "older index put back";
+      WriteFile(index, old_indexes[random() % old_indexes.size()]);
+    } else {
+      const int kind = static_cast<int>(random() % 5);
+      auto& entry = model[random() % model.size()];
+      if (kind == 0) {
+        // Half the time to a count of the same length, which keeps the
+        // file's size.
+        int64_t lowest = 1;
+        while (lowest * 10 <= entry.second) lowest *= 10;
+        entry.second = random() % 2 ? (lowest == 1 ? 0 : lowest) + static_cast<int64_t>(random() % (9 * lowest))
+                                    : static_cast<int64_t>(random() % 5000);
+        did = "count changed";
+      } else if (kind == 1) {
+        model.emplace_back("owner" + std::to_string(step), static_cast<int64_t>(random() % 100));
+        did = "line added";
+      } else if (kind == 2) {
+        model.erase(model.begin() + static_cast<std::ptrdiff_t>(&entry - model.data()));
+        did = "line removed";
+      } else {
+        std::shuffle(model.begin(), model.end(), random);
+        did = "lines reordered";
+      }
+      std::string text = text_of();
+      if (kind == 4 && !text.empty()) {
+        text.resize(text.size() - 2);
+        did = "last newline dropped";
+      }
+      const bool in_place = random() % 2;
+      did += in_place ? ", in place" : ", through a new file";
+      SaveAsOwner(stat, text, in_place);
+    }
+    for (const auto& [page, count] : model) ASSERT_EQ(StoredPageCount(stat, page), count) << step << " " << did;
   }
 }
 

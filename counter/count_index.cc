@@ -11,10 +11,13 @@ namespace counter {
 namespace {
 
 // The format mark. "HCINDEX1" indexes placed pages by another hash and
-// carry other checksums; they are not read, so the next hit rebuilds them.
-constexpr char kMagic[8] = {'H', 'C', 'I', 'N', 'D', 'E', 'X', '2'};
+// carry other checksums, "HCINDEX2" ones a record of another layout; they
+// are not read, so the next hit rebuilds them.
+constexpr char kMagic[8] = {'H', 'C', 'I', 'N', 'D', 'E', 'X', '3'};
 constexpr size_t kHeaderFields = 40;    // magic, device, inode, size, slots
-constexpr size_t kProgressFields = 56;  // the seven fields of LogProgress
+constexpr size_t kStatFields = 5;
+constexpr size_t kProgressFields = 8 * (4 + 2 * kStatFields);  // the fields of LogProgress
+static_assert(kProgressOffset + kProgressFields + 8 <= kIndexHeaderSize);
 
 void Put(std::string& out, uint64_t value) { out.append(reinterpret_cast<const char*>(&value), 8); }
 
@@ -22,6 +25,17 @@ uint64_t Get(std::string_view bytes, size_t at) {
   uint64_t value;
   std::memcpy(&value, bytes.data() + at, 8);
   return value;
+}
+
+void PutStat(std::string& out, const platform::FileStat& stat) {
+  for (uint64_t field : {stat.device, stat.inode, stat.size, static_cast<uint64_t>(stat.modified_ns),
+                         static_cast<uint64_t>(stat.changed_ns)})
+    Put(out, field);
+}
+
+platform::FileStat GetStat(std::string_view bytes, size_t at) {
+  return {Get(bytes, at), Get(bytes, at + 8), Get(bytes, at + 16), static_cast<int64_t>(Get(bytes, at + 24)),
+          static_cast<int64_t>(Get(bytes, at + 32))};
 }
 
 // Enough slots that probes stay short: at least twice the pages.
@@ -63,6 +77,7 @@ std::optional<std::string> BuildIndex(std::string_view text, const platform::Fil
   Put(index, platform::HashBytes(index));
   index.resize(kProgressOffset, '\0');
   index += EncodeProgress(progress);
+  index.resize(kIndexHeaderSize, '\0');
   std::string table(slots * kSlotSize, '\0');
   // In file order, so the first line of a page comes first on its probe.
   for (const Line& line : lines) {
@@ -83,20 +98,18 @@ std::optional<IndexHeader> ParseIndexHeader(std::string_view bytes) {
   header.slots = Get(bytes, 32);
   if (header.slots < 16 || (header.slots & (header.slots - 1)) != 0) return std::nullopt;
   std::string_view record = bytes.substr(kProgressOffset, kProgressFields + 8);
-  if (Get(record, kProgressFields) == platform::HashBytes(record.substr(0, kProgressFields)) &&
-      Get(record, 32) <= static_cast<uint64_t>(LogProgress::Proof::kReplacement)) {
+  if (Get(record, kProgressFields) == platform::HashBytes(record.substr(0, kProgressFields)))
     header.progress = LogProgress{Get(record, 0), Get(record, 8), Get(record, 16), Get(record, 24),
-                                  static_cast<LogProgress::Proof>(Get(record, 32)), Get(record, 40),
-                                  Get(record, 48)};
-  }
+                                  GetStat(record, 32), GetStat(record, 32 + 8 * kStatFields)};
   return header;
 }
 
 std::string EncodeProgress(const LogProgress& progress) {
   std::string record;
-  for (uint64_t field : {progress.log_device, progress.log_inode, progress.counted, progress.pending,
-                         static_cast<uint64_t>(progress.proof), progress.at, progress.value})
+  for (uint64_t field : {progress.log_device, progress.log_inode, progress.counted, progress.pending})
     Put(record, field);
+  PutStat(record, progress.before);
+  PutStat(record, progress.after);
   Put(record, platform::HashBytes(record));
   return record;
 }

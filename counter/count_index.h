@@ -3,25 +3,56 @@
 // the file holds.
 //
 // It holds a header, a progress record and a hash table. The header names
-// the counter file it was built from (device, inode, size): the table is
-// used only while the counter file is that file at that size, which a
-// count changed in place keeps. Each slot of the table holds a page's hash
-// and the offset of its line; a slot is only a hint, checked against the
-// line it points at, and a page the table misses is looked for in the
-// whole file. The index is built only for a file in the form the counter
-// writes (every line non-empty and ending in CR LF), so a count changed in
-// place leaves the file as a rewrite would.
+// the counter file the table was built from (device, inode, size). Each
+// slot of the table holds a page's hash and the offset of its line; a slot
+// is only a hint, checked against the line it points at, and a page the
+// table misses is looked for in the whole file. The index is built only
+// for a file in the form the counter writes (every line non-empty and
+// ending in CR LF), so a count changed in place leaves the file as a
+// rewrite would.
 //
 // The progress record says how far the visit log has been counted into
-// the counter file: all visits up to `counted`, and those up to `pending`
-// too when the proof holds (the last hit's digits are in place, or the
-// counter file is the replacement that the last hit wrote). A hit writes it
-// after appending its log line and before changing the count, so a hit
-// killed at any point leaves a record that tells whether its visit was
-// counted. Header and record carry checksums; a damaged index is rebuilt
-// and a damaged record is not trusted. The header starts with a format
-// mark, changed whenever the layout, the page hash or the checksums
-// change, so that an index of another format is rebuilt, never read.
+// the counter file, and for which counter file. A hit writes it after
+// appending its log line and before changing the counter file, with
+// `counted` (the log up to there is in the file as the hit found it),
+// `pending` (the log up to the end of its own line) and `before` (the
+// file as the hit found it); once the file holds the visit, `after` (the
+// file as the hit left it) and `counted` = `pending`. The next hit then
+// knows where it stands from the counter file alone:
+//
+//   - it is `after`: the file the index was written for, with the visits up
+//     to `pending`;
+//   - it is `before`: a hit was cut short before it changed the file, which
+//     holds the visits up to `counted`; the log lines past that are
+//     counted again;
+//   - anything else: the owner's file (edited in place, saved through a new
+//     file, a backup put back) or one that a hit cut short had already
+//     changed. Either way its figures are the truth: the hit counts from
+//     them, with no log line again, and a new index marks the whole log as
+//     counted.
+//
+// "Is" means the same device, inode, size, modified time and changed time
+// (platform::FileStat, to the nanosecond). A save through a new file (sed
+// -i, an editor's rename, mv of a backup) brings another inode, or at
+// least other times: the changed time, which no program can set back,
+// moves with every write, rename, chmod or restore in place (cp -p of a
+// backup brings back its modified time, not its changed time). A write in
+// place within the same tick of the file system's clock as the counter's
+// own would leave both times alone, so the counter marks each file it
+// writes (platform::MarkWritten: the modified time one nanosecond before
+// the tick): any later write sets it to the tick or later. The record is
+// checked this way on every hit at a cost that does not grow with the file;
+// a checksum of the file's text would tell the same only by reading all of
+// it. The mark needs the file's owner: a counter file that the web
+// server's user does not own keeps the tick's time, and an edit saved
+// within milliseconds of a hit may then go unseen.
+//
+// An index restored from a backup names a file that is gone (the changed
+// time at least has moved since), so it is rebuilt, never trusted. Header
+// and record carry checksums; a damaged index is rebuilt and a damaged
+// record is not trusted. The header starts with a format mark, changed
+// whenever the layout, the page hash or the checksums change, so that an
+// index of another format is rebuilt, never read.
 //
 // The file is in this machine's byte order: it is a cache that the counter
 // rebuilds, never moved to another machine.
@@ -37,27 +68,21 @@
 namespace counter {
 
 inline constexpr char kIndexSuffix[] = ".index";
-inline constexpr size_t kIndexHeaderSize = 128;
+inline constexpr size_t kIndexHeaderSize = 192;
 inline constexpr size_t kProgressOffset = 64;
 inline constexpr size_t kSlotSize = 16;
 
 struct LogProgress {
-  enum class Proof : uint64_t {
-    kNone,         // nothing pending: pending == counted
-    kDigits,       // the count at `at` reads `value`
-    kReplacement,  // the counter file is the one with device `value`, inode `at`
-  };
   uint64_t log_device = 0;
   uint64_t log_inode = 0;
   uint64_t counted = 0;
   uint64_t pending = 0;
-  Proof proof = Proof::kNone;
-  uint64_t at = 0;
-  uint64_t value = 0;
+  platform::FileStat before;  // the counter file as the hit found it
+  platform::FileStat after;   // as the hit left it; all 0 until then
 };
 
 struct IndexHeader {
-  platform::FileStat counter;
+  platform::FileStat counter;  // device, inode and size only
   uint64_t slots = 0;
   std::optional<LogProgress> progress;
 };

@@ -30,7 +30,7 @@ TEST(CountIndex, BuildsOnlyForTheFormTheCounterWrites) {
 TEST(CountIndex, TableAndHeaderReadBack) {
   std::string text;
   for (int i = 0; i < 100; ++i) text += "page" + std::to_string(i % 90) + "=" + std::to_string(i) + "\r\n";
-  const LogProgress progress{3, 4, 500, 530, LogProgress::Proof::kDigits, 77, 12};
+  const LogProgress progress{3, 4, 500, 530, {7, 1234, 40, -5, 6}, {7, 1234, 40, 1765432100123456789, 8}};
   const std::string index = BuildIndex(text, kCounter, progress).value();
   std::optional<IndexHeader> header = ParseIndexHeader(index);
   ASSERT_TRUE(header);
@@ -39,6 +39,8 @@ TEST(CountIndex, TableAndHeaderReadBack) {
   EXPECT_EQ(header->slots, 256u);
   ASSERT_TRUE(header->progress);
   EXPECT_EQ(EncodeProgress(*header->progress), EncodeProgress(progress));
+  EXPECT_EQ(header->progress->before, progress.before);
+  EXPECT_EQ(header->progress->after, progress.after);
   ASSERT_EQ(index.size(), kIndexHeaderSize + 256 * kSlotSize);
   for (int page = 0; page < 90; ++page) {
     const std::string name = "page" + std::to_string(page);
@@ -61,7 +63,7 @@ TEST(CountIndex, TableAndHeaderReadBack) {
 TEST(CountIndex, DamageIsSeen) {
   const std::string index = BuildIndex("home=1\r\n", kCounter, {1, 2, 3, 3}).value();
   for (size_t at = 0; at < kIndexHeaderSize; ++at) {
-    if (at >= 48 && at < kProgressOffset) continue;  // unused
+    if ((at >= 48 && at < kProgressOffset) || at >= kProgressOffset + 120) continue;  // unused
     std::string damaged = index;
     damaged[at] ^= 0x10;
     std::optional<IndexHeader> header = ParseIndexHeader(damaged);
@@ -79,7 +81,7 @@ TEST(CountIndex, DamageIsSeen) {
 TEST(CountIndex, AnotherFormatMarkIsRefused) {
   std::string index = BuildIndex("home=1\r\n", kCounter, {1, 2, 3, 3}).value();
   ASSERT_TRUE(ParseIndexHeader(index));
-  index[7] = '1';
+  index[7] = '2';
   const uint64_t checksum = platform::HashBytes(std::string_view(index).substr(0, 40));
   std::memcpy(index.data() + 40, &checksum, 8);
   EXPECT_FALSE(ParseIndexHeader(index));

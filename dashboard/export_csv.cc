@@ -6,8 +6,13 @@ namespace dashboard {
 
 namespace {
 
+// A text cell from the log (a page reference, a visitor's address). One
+// that a spreadsheet would take for a formula (it begins with "=", "+",
+// "-", "@", a tab or CR) gets a "'" in front, so that opening the file
+// runs nothing; the figures the dashboard writes itself never come here.
 std::string CsvField(std::string_view bytes) {
   std::string text = ToUtf8(bytes);
+  if (!text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos) text.insert(0, "'");
   if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
   std::string quoted = "\"";
   for (char c : text) {

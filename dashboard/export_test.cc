@@ -76,6 +76,51 @@ TEST(ExportTest, CsvReadsBackWithQuotedFields) {
             "['2026-12-10', '09:00:00', '', '']\n");
 }
 
+// A page or visitor from the log that a spreadsheet would run as a formula
+// gets a "'" in front in the CSV, and only there; other texts, and the
+// dates, times and figures the dashboard writes, stay as they are.
+TEST(ExportTest, CsvTextCellsNeverOpenAsFormulas) {
+  TempDir dir;
+  const struct { const char* text; const char* cell; } cases[] = {
+      {"+HYPERLINK(\"http://evil.example/\",\"x\")", "'+HYPERLINK(\"http://evil.example/\",\"x\")"},
+      {"-2+3+cmd|' /C calc'!A0", "'-2+3+cmd|' /C calc'!A0"},
+      {"@SUM(1+1)*cmd|' /C calc'!A0", "'@SUM(1+1)*cmd|' /C calc'!A0"},
+      {"=1", "'=1"},
+      {"\tx", "'\tx"},
+      {"\rx", "'\rx"},
+      {"home", "home"},
+      {"a=1", "a=1"},
+      {"2001:db8::1", "2001:db8::1"},
+      {"", ""},
+  };
+  VisitList list;
+  for (const auto& c : cases) list.visits.push_back({"2026-12-11", "10:00:00", c.text, c.text});
+  WriteFile(dir.path + "/v.csv", VisitListCsv(list));
+  const char* read =
+      "import csv,sys\n"
+      "for row in csv.reader(open(sys.argv[1],encoding=\"utf-8\",newline=\"\"),strict=True): print(row[2]==row[3],"
+      "row[2].encode().hex())\n";
+  std::string want;
+  auto hex = [](std::string_view text) {
+    std::string out;
+    for (unsigned char c : text) out += "0123456789abcdef"[c >> 4], out += "0123456789abcdef"[c & 15];
+    return out;
+  };
+  want += "False " + hex("page") + "\n";  // the header row: page, visitor
+  for (const auto& c : cases) want += "True " + hex(c.cell) + "\n";
+  EXPECT_EQ(RunPython(read, dir.path + "/v.csv"), want);
+
+  // The JSON keeps the text as it is.
+  const std::string json = VisitListJson(list, {});
+  EXPECT_NE(json.find("\"=1\""), std::string::npos) << json;
+  EXPECT_EQ(json.find("'=1"), std::string::npos) << json;
+
+  // A day's figures are never touched, negative or not.
+  Overview overview;
+  overview.days = {{"2026-12-10", -4, -2}};
+  EXPECT_EQ(OverviewCsv(overview), "date,visits,visitors\r\n2026-12-10,-4,-2\r\n");
+}
+
 TEST(ExportTest, StoryAndVisitListJsonParse) {
   TempDir dir;
   PageStory story;

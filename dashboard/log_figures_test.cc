@@ -163,12 +163,19 @@ TEST(LogFiguresTest, EveryPageOfTheVisitListIsThePlainOne) {
   }
 }
 
-TEST(LogFiguresTest, PageAddressesAsTheViewerFindsThem) {
-  EXPECT_EQ(LookupPageAddress(kPageRefs, "page1"), "/ten.htm");
-  EXPECT_EQ(LookupPageAddress(kPageRefs, "home"), "/index.htm");
-  EXPECT_EQ(LookupPageAddress(kPageRefs, "a,b"), "a,b");
-  EXPECT_EQ(LookupPageAddress(kPageRefs, "CAF\xc9"), "");
-  EXPECT_EQ(LookupPageAddress(kPageRefs, ""), "/ten.htm");
+// A page's address comes from the line that names exactly that page, case
+// included, as the counter reads its list; a reference that only begins a
+// line's name (or is begun by it) has none.
+TEST(LogFiguresTest, PageAddressesByTheExactReference) {
+  const struct { const char* ref; const char* address; } cases[] = {
+      {"page1", "/one.htm"}, {"page10", "/ten.htm"}, {"page", ""},          {"page100", ""},
+      {"HOME", "/index.htm"}, {"home", ""},          {"HOM", ""},           {"a,b", "a,b"},
+      {"a", ""},              {"caf\xe9", "/caf\xe9.htm"}, {"CAF\xc9", ""}, {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LookupPageAddress(kPageRefs, c.ref), c.address) << c.ref;
+  const std::vector<std::string> home = {"home=/index.html"};
+  EXPECT_EQ(LookupPageAddress(home, "home"), "/index.html");
+  for (const char* ref : {"hom", "ho", "h", "Home", "homepage"}) EXPECT_EQ(LookupPageAddress(home, ref), "") << ref;
 }
 
 }  // namespace

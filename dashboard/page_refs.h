@@ -1,8 +1,11 @@
 // Page addresses from the page-reference file.
 //
-// Found as the viewer finds them: the first line whose leading characters
-// equal the wanted reference (ASCII letters in either case) gives the text
-// after its first "=", or the whole line when it has none.
+// Each line names a page by its text before the first "=" (the whole line
+// when it has none), compared exactly, case included, as the counter
+// compares a page with its list: "home" and "HOME" are two pages, and
+// neither "hom" nor "homepage" is "home". The first line that names the
+// wanted reference gives the text after its "=", or the whole line when it
+// has none.
 #pragma once
 
 #include <string>

@@ -65,11 +65,31 @@ bool ReadAll(int fd, std::string& text) {
   return ReadPieces(fd, -1, [&text](std::string_view piece) { text.append(piece); });
 }
 
+namespace {
+
+int64_t Nanoseconds(const struct timespec& time) { return int64_t{time.tv_sec} * 1000000000 + time.tv_nsec; }
+
+}  // namespace
+
 std::optional<FileStat> StatOf(int fd) {
   struct stat info;
   if (::fstat(fd, &info) != 0) return std::nullopt;
   return FileStat{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
-                      static_cast<uint64_t>(info.st_size)};
+                  static_cast<uint64_t>(info.st_size), Nanoseconds(info.st_mtim), Nanoseconds(info.st_ctim)};
+}
+
+std::optional<FileStat> MarkWritten(int fd) {
+  struct stat info;
+  if (::fstat(fd, &info) != 0) return std::nullopt;
+  struct timespec times[2] = {{0, UTIME_OMIT}, info.st_mtim};
+  if (times[1].tv_nsec > 0) {
+    --times[1].tv_nsec;
+  } else {
+    --times[1].tv_sec;
+    times[1].tv_nsec = 999999999;
+  }
+  (void)::futimens(fd, times);  // the file system rounds down to its step
+  return StatOf(fd);
 }
 
 bool ReadAt(int fd, uint64_t offset, size_t length, std::string& out) {

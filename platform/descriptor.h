@@ -39,16 +39,30 @@ bool ReadPieces(int fd, long long limit, const std::function<void(std::string_vi
 // Appends everything from the current position to the end to text.
 bool ReadAll(int fd, std::string& text);
 
-// What tells one open file from another (device and inode), and its
-// length.
+// What tells one open file from another (device and inode), its length,
+// and the times of its last write (modified) and of its last change of
+// any kind (changed, which no program can set back), in nanoseconds.
 struct FileStat {
   uint64_t device = 0;
   uint64_t inode = 0;
   uint64_t size = 0;
+  int64_t modified_ns = 0;
+  int64_t changed_ns = 0;
+
+  bool operator==(const FileStat&) const = default;
 };
 
 // The identity of the open file; nothing when fstat fails.
 std::optional<FileStat> StatOf(int fd);
+
+// Sets the open file's modified time one nanosecond (or the file system's
+// smallest step) before the time its last write gave it, and gives its
+// identity then. A file system stamps writes from a clock that moves in
+// ticks of some milliseconds, so a second write within the tick would
+// leave both times as they were; after the mark, any later write shows in
+// them. Setting the time needs the file's owner: for anyone else the file
+// keeps its times. Nothing when fstat fails.
+std::optional<FileStat> MarkWritten(int fd);
 
 // Reads up to length bytes at offset into out (fewer at the end of the
 // file), leaving the file position alone.

@@ -34,12 +34,24 @@ Descriptor OpenRegular(const std::string& path, int flags, mode_t mode = kFileMo
   return file;
 }
 
-// The temporary files that mkstemp would name for path: path, ".", and
-// six letters or digits.
+// A temporary file beside path is named ".", path's own name, kTempMark
+// and mkstemp's six letters or digits: a name of the program's own, which
+// no owner gives a file (a backup "counter.txt.backup" or
+// "counter.txt.202612" is never one).
+constexpr std::string_view kTempMark = ".hc-tmp-";
+
+std::string TemporaryFor(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const size_t base = slash == std::string::npos ? 0 : slash + 1;
+  return path.substr(0, base) + "." + path.substr(base) + std::string(kTempMark) + "XXXXXX";
+}
+
 bool IsTemporaryOf(std::string_view name, std::string_view base) {
-  if (name.size() != base.size() + 7 || name.substr(0, base.size()) != base || name[base.size()] != '.')
+  const size_t stem = 1 + base.size() + kTempMark.size();
+  if (name.size() != stem + 6 || name[0] != '.' || name.substr(1, base.size()) != base ||
+      name.substr(1 + base.size(), kTempMark.size()) != kTempMark)
     return false;
-  for (char c : name.substr(base.size() + 1))
+  for (char c : name.substr(stem))
     if (!std::isalnum(static_cast<unsigned char>(c))) return false;
   return true;
 }
@@ -79,12 +91,12 @@ bool ReadLocked(const LockedFile& locked, std::string& text) { return ReadAll(lo
 bool ReplaceLocked(const LockedFile& locked, std::string_view text,
                    const std::function<bool(const FileStat& replacement)>& before_rename) {
   RemoveLeftovers(locked.path);
-  std::string temp = locked.path + ".XXXXXX";
+  std::string temp = TemporaryFor(locked.path);
   Descriptor out(::mkostemp(temp.data(), O_CLOEXEC));
   if (out.fd < 0) return false;
   std::optional<FileStat> replacement;
   bool ok = ::fchmod(out.fd, locked.mode) == 0 && WriteAll(out.fd, text) && ::fsync(out.fd) == 0 &&
-            (replacement = StatOf(out.fd)) && Close(out) && before_rename(*replacement) &&
+            (replacement = MarkWritten(out.fd)) && Close(out) && before_rename(*replacement) &&
             ::rename(temp.c_str(), locked.path.c_str()) == 0;
   if (!ok) ::unlink(temp.c_str());
   return ok;

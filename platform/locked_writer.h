@@ -7,8 +7,10 @@
 // locking, the writer checks that the path still names the file it locked:
 // another writer may have renamed a new file into place meanwhile, and then
 // the new one is locked instead. The lock goes with the old file once the
-// new one is in place. A temporary file that a writer killed before its
-// rename left behind is removed by the next replace.
+// new one is in place. The temporary file of "counter.txt" is named
+// ".counter.txt.hc-tmp-" and six letters or digits; one that a writer
+// killed before its rename left behind is removed by the next replace, and
+// no other file is (an owner's "counter.txt.backup" stays).
 //
 // An appended file (the visit log) gets each piece at its end under an
 // exclusive flock, so readers never see a piece half written. A writer may
@@ -51,7 +53,8 @@ bool ReadLocked(const LockedFile& locked, std::string& text);
 
 // Puts text in place of the locked file's content (with its mode). Once
 // the new text is safely on disk, and before it takes the file's place,
-// before_rename runs with the device, inode and size the file will then have; when it
+// before_rename runs with the identity the new file has then (marked
+// written: MarkWritten; the rename still moves its changed time); when it
 // gives false the replace is dropped. False, with the file unchanged and
 // no temporary file left, on failure or when dropped.
 bool ReplaceLocked(const LockedFile& locked, std::string_view text,

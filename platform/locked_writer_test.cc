@@ -123,20 +123,51 @@ TEST(LockedWriter, HeldAppendAndWritesInPlace) {
   EXPECT_EQ(OpenInPlace(dir.File("link")).fd, -1);
 }
 
+// A file marked written shows any later write in its identity, even one
+// of the same bytes at once (within the file system clock's tick); the
+// mark only sets the modified time back, and a replaced file comes marked.
+TEST(LockedWriter, AMarkedFileShowsTheNextWrite) {
+  TempDir dir;
+  const std::string path = dir.File("counter.txt");
+  ASSERT_TRUE(Replace(path, "home=1\r\n"));
+  Descriptor file = OpenInPlace(path);
+  ASSERT_GE(file.fd, 0);
+  const std::optional<FileStat> replaced = StatOf(file.fd);
+  ASSERT_TRUE(WriteAt(file.fd, 5, "2"));
+  const std::optional<FileStat> written = StatOf(file.fd);
+  const std::optional<FileStat> marked = MarkWritten(file.fd);
+  ASSERT_TRUE(replaced && written && marked);
+  EXPECT_NE(*written, *replaced);
+  EXPECT_LT(marked->modified_ns, written->modified_ns);
+  EXPECT_EQ(marked->inode, written->inode);
+  EXPECT_EQ(marked->size, written->size);
+  ASSERT_TRUE(WriteAt(file.fd, 5, "2"));
+  EXPECT_NE(*StatOf(file.fd), *marked);
+  EXPECT_EQ(ReadFile(path), "home=2\r\n");
+}
+
 // What a writer killed between writing its temporary file and the rename
-// left behind goes with the next replace; other names stay.
-TEST(LockedWriter, ClearsTemporaryFilesOfDeadWriters) {
+// left behind goes with the next replace; every other name stays, however
+// many replaces follow: an owner's backups beside the file among them.
+TEST(LockedWriter, ClearsOnlyItsOwnTemporaryFiles) {
   TempDir dir;
   const std::string stat = dir.File("counter.txt");
-  for (const char* name : {"counter.txt.a1B2c3", "counter.txt.Zz9999", "counter.txt.short", "counter.txt.toolong1",
-                           "counter.txt.ab-cd1", "other.txt.a1B2c3", "counter.log"})
+  const std::vector<std::string> owners = {
+      ".counter.txt.hc-tmp-short", ".counter.txt.hc-tmp-toolong", ".counter.txt.hc-tmp-ab-cd1",
+      ".other.txt.hc-tmp-a1B2c3", "counter.log", "counter.txt.202612", "counter.txt.Zz9999",
+      "counter.txt.a1B2c3", "counter.txt.backup", "counter.txt.hc-tmp-a1B2c3"};
+  for (const std::string& name : owners) std::ofstream(dir.File(name)) << "x";
+  for (const char* name : {".counter.txt.hc-tmp-a1B2c3", ".counter.txt.hc-tmp-Zz9999"})
     std::ofstream(dir.File(name)) << "x";
-  ASSERT_TRUE(Replace(stat, "home=1\r\n"));
+  for (int i = 0; i < 100; ++i) ASSERT_TRUE(Replace(stat, "home=" + std::to_string(i) + "\r\n"));
   std::vector<std::string> left;
   for (const auto& entry : fs::directory_iterator(dir.path)) left.push_back(entry.path().filename());
   std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{"counter.log", "counter.txt", "counter.txt.ab-cd1", "counter.txt.short",
-                                            "counter.txt.toolong1", "other.txt.a1B2c3"}));
+  std::vector<std::string> expected = owners;
+  expected.push_back("counter.txt");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(left, expected);
+  for (const std::string& name : owners) EXPECT_EQ(ReadFile(dir.File(name)), "x") << name;
 }
 
 // A link, a FIFO or a folder where a data file belongs is refused at once
