@@ -65,6 +65,11 @@ std::optional<Day> ParseIsoDate(std::string_view text) {
   return DayFromCivil(year, month, day);
 }
 
+bool IsWrittenAsIsoDate(std::string_view text) {
+  return text.size() == 10 && text[4] == '-' && text[7] == '-' && Digits(text.substr(0, 4)) >= 0 &&
+         Digits(text.substr(5, 2)) >= 0 && Digits(text.substr(8, 2)) >= 0;
+}
+
 std::optional<Day> ParseDateKey(std::string_view text) {
   if (text.size() < 8) return std::nullopt;
   int year = Digits(text.substr(0, 4)), month = Digits(text.substr(4, 2)),

@@ -19,6 +19,9 @@ std::optional<Day> DayFromCivil(int year, int month, int day_of_month);
 
 // "yyyy-mm-dd", exactly ten characters naming a real date.
 std::optional<Day> ParseIsoDate(std::string_view text);
+// Whether text has the form yyyy-mm-dd, four, two and two digits, whatever
+// they name: "2027-02-29" has it and is no day of the calendar.
+bool IsWrittenAsIsoDate(std::string_view text);
 // "yyyymmdd", the first eight characters of a log line.
 std::optional<Day> ParseDateKey(std::string_view text);
 

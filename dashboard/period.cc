@@ -12,7 +12,7 @@ bool ReadDate(std::string_view name, std::string_view text, Day* day, std::strin
     return true;
   }
   *error = "The " + std::string(name) + " date \"" + std::string(text) +
-           "\" is not a date written as yyyy-mm-dd.";
+           (IsWrittenAsIsoDate(text) ? "\" is not a day of the calendar." : "\" is not a date written as yyyy-mm-dd.");
   return false;
 }
 

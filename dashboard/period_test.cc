@@ -38,8 +38,22 @@ TEST(PeriodTest, BadOrReversedDatesGiveAMessage) {
     const char* to;
     const char* message;
   } cases[] = {
-      {"2026-02-30", "", "The start date \"2026-02-30\" is not a date written as yyyy-mm-dd."},
+      // Written right, but no day of the calendar.
+      {"2027-02-29", "", "The start date \"2027-02-29\" is not a day of the calendar."},
+      {"2026-02-30", "", "The start date \"2026-02-30\" is not a day of the calendar."},
+      {"1900-02-29", "1900-03-01", "The start date \"1900-02-29\" is not a day of the calendar."},
+      {"", "2026-04-31", "The end date \"2026-04-31\" is not a day of the calendar."},
+      {"2026-13-01", "", "The start date \"2026-13-01\" is not a day of the calendar."},
+      {"2026-00-10", "", "The start date \"2026-00-10\" is not a day of the calendar."},
+      {"", "2026-12-00", "The end date \"2026-12-00\" is not a day of the calendar."},
+      {"0000-12-31", "", "The start date \"0000-12-31\" is not a day of the calendar."},
+      // Not written as yyyy-mm-dd.
       {"", "11/12/2026", "The end date \"11/12/2026\" is not a date written as yyyy-mm-dd."},
+      {"2026-2-28", "", "The start date \"2026-2-28\" is not a date written as yyyy-mm-dd."},
+      {"2026-02-28 ", "", "The start date \"2026-02-28 \" is not a date written as yyyy-mm-dd."},
+      {"+026-02-28", "", "The start date \"+026-02-28\" is not a date written as yyyy-mm-dd."},
+      {"2026-02-2x", "", "The start date \"2026-02-2x\" is not a date written as yyyy-mm-dd."},
+      {"2026/02/28", "", "The start date \"2026/02/28\" is not a date written as yyyy-mm-dd."},
       {"2026-12-05", "2026-12-01",
        "The period ends on Tuesday 1 December 2026, before it begins on Saturday 5 December 2026."},
       {"2026-12-20", "", "The period ends on Friday 11 December 2026, before it begins on Sunday 20 December 2026."},

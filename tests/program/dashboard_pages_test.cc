@@ -96,6 +96,8 @@ TEST(DashboardPages, BadOrReversedDatesGiveAMessageAndNoTable) {
     EXPECT_FALSE(Has(response.body, "<table>")) << query;
     EXPECT_FALSE(Has(response.body, "<script>")) << query;
   }
+  EXPECT_TRUE(Has(site.Get("from=2027-02-29").page,
+                  "<p class=\"message\" role=\"alert\">The start date &quot;2027-02-29&quot; is not a day of the calendar.</p>"));
 }
 
 // Page references, addresses and visitor addresses from the files may hold
