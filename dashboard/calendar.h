@@ -26,6 +26,12 @@ bool IsWrittenAsIsoDate(std::string_view text);
 std::optional<Day> ParseDateKey(std::string_view text);
 
 std::string IsoDate(Day day);
+// The days of a month (1 to 12) of a year.
+int DaysInMonth(int year, int month);
+// The day of a year (any, for the arithmetic of periods next to the years
+// a date can name), a month (1 to 12) and a day of the month, which is cut
+// to the month's last: (2027, 2, 31) is 28 February 2027.
+Day ClampedDay(int year, int month, int day_of_month);
 // 0 for Monday to 6 for Sunday.
 int Weekday(Day day);
 // "Friday 11 December 2026".

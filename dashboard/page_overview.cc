@@ -5,10 +5,23 @@
 #include "cgitools/escape.h"
 #include "dashboard/chart_svg.h"
 #include "dashboard/html_text.h"
+#include "dashboard/period.h"
 
 namespace dashboard {
 
 namespace {
+
+// "1,204": a figure in a sentence, its digits in threes.
+std::string GroupedDigits(int64_t n) {
+  const std::string digits = std::to_string(n);
+  const size_t sign = n < 0 ? 1 : 0;
+  std::string grouped = digits.substr(0, sign);
+  for (size_t i = sign; i < digits.size(); ++i) {
+    if (i > sign && (digits.size() - i) % 3 == 0) grouped += ',';
+    grouped += digits[i];
+  }
+  return grouped;
+}
 
 std::string Percent(int64_t part, int64_t whole) {
   if (whole <= 0) return "0%";
@@ -16,7 +29,7 @@ std::string Percent(int64_t part, int64_t whole) {
   return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + "%";
 }
 
-std::string Total(std::string_view name, int64_t now, int64_t before, const std::string& before_words,
+std::string Total(std::string_view name, int64_t now, int64_t before, const PreviousName& before_words,
                   bool estimated) {
   std::string html = "<div><dt>" + std::string(name) + "</dt><dd class=\"figure\">" +
                      std::to_string(now) + "</dd><dd>" + Comparison(now, before, before_words) + "</dd>";
@@ -60,28 +73,47 @@ std::string TopPages(const Overview& o) {
 
 }  // namespace
 
-std::string Comparison(int64_t now, int64_t before, const std::string& before_words) {
+PreviousName NameOfPrevious(const Period& period, const Period& previous) {
+  const int64_t days = RangeOf(previous).Length();
+  const std::string some_days = std::to_string(days) + " days";
+  std::string words;
+  switch (KindOf(period)) {
+    case PeriodKind::kDays: words = days == 1 ? "the previous day" : "the previous " + some_days; break;
+    case PeriodKind::kMonth: words = "the previous month"; break;
+    case PeriodKind::kYear: words = "the previous year"; break;
+    case PeriodKind::kMonthStart:
+      // The same days may be the whole month before: 1-30 March, 1-28 February.
+      words = KindOf(previous) == PeriodKind::kMonth ? "the previous month" : "the previous month’s first " + some_days;
+      break;
+    case PeriodKind::kYearStart: words = "the previous year’s first " + some_days; break;
+  }
+  return {words, days == 1 ? "on" : "in", ShortSpan(previous)};
+}
+
+std::string Comparison(int64_t now, int64_t before, const PreviousName& name) {
+  // "the previous day’s 10", "the previous 7 days’ 88".
+  const std::string figure_before =
+      name.words + (name.words.ends_with('s') ? "’ " : "’s ") + GroupedDigits(before);
   std::string change;
   std::string css = "same";
   if (now == before) {
-    change = "the same as";
+    change = now == 0 ? "none, as " + name.preposition + " " + name.words : "the same as " + figure_before;
   } else if (before == 0) {
-    change = "up from none in";
+    change = "up from none " + name.preposition + " " + name.words;
     css = "up";
   } else {
     const int64_t difference = now > before ? now - before : before - now;
-    change = (now > before ? "up " : "down ") + std::to_string((difference * 100 + before / 2) / before) +
-             "% on the " + std::to_string(before) + " of";
+    change = (now > before ? "up " : "down ") + std::to_string((difference * 100 + before / 2) / before) + "% on " +
+             figure_before;
     css = now > before ? "up" : "down";
   }
   const char* arrow = css == "up" ? "▲ " : css == "down" ? "▼ " : "= ";
-  return "<span class=\"" + css + "\"><span aria-hidden=\"true\">" + arrow + "</span>" + change + " " +
-         cgitools::HtmlEscape(before_words) + "</span>";
+  return "<span class=\"" + css + "\"><span aria-hidden=\"true\">" + arrow + "</span>" +
+         cgitools::HtmlEscape(change + " (" + name.span + ")") + "</span>";
 }
 
 std::string OverviewSections(const Overview& o, const Period& previous) {
-  const std::string before = "the previous " + std::to_string(o.days.size()) +
-                             (o.days.size() == 1 ? " day" : " days") + " (" + ShortSpan(previous) + ")";
+  const PreviousName before = NameOfPrevious(o.period, previous);
   std::string html = "<section aria-labelledby=\"totals\">\n<h2 id=\"totals\">Totals</h2>\n<dl class=\"totals\">";
   html += Total("Visits", o.totals.visits, o.previous.visits, before, false);
   html += Total("Unique visitors", o.totals.visitors, o.previous.visitors, before,

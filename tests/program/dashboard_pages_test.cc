@@ -50,6 +50,8 @@ TEST(DashboardPages, OverviewOfTheLastThirtyDays) {
   EXPECT_TRUE(Has(page, story_link + "<a class=\"address\" href=\"/index.html\">/index.html</a>"));
   EXPECT_TRUE(Has(page, "<td class=\"n\">3</td><td class=\"n\">2</td><td class=\"share\">75.0%"));
   EXPECT_TRUE(Has(page, "<tr><td>23</td><td class=\"n\">1</td></tr>"));
+  // The visit 40 days ago is in the 30 days before.
+  EXPECT_TRUE(Has(page, "up 300% on the previous 30 days’ 1 (")) << page;
   // The viewer's views are linked, the export of the same period offered.
   EXPECT_TRUE(Has(page, "href=\"statsboard?reqtype=viewlog\""));
   EXPECT_TRUE(Has(page, "&amp;format=csv\" download>CSV</a>"));
