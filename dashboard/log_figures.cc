@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dashboard/all_time.h"
 #include "dashboard/log_scan.h"
 #include "dashboard/page_refs.h"
 #include "dashboard/tally.h"
@@ -55,6 +56,7 @@ Overview BuildOverview(const Sources& sources, const Period& period) {
   std::sort(overview.pages.begin(), overview.pages.end(), [](const PageFigures& a, const PageFigures& b) {
     return a.visits != b.visits ? a.visits > b.visits : a.ref < b.ref;
   });
+  overview.has_all_time = AddAllTimeCounts(sources.stat_path, overview.pages);
   overview.previous = TotalsOf(counter.PreviousTally());
   return overview;
 }
@@ -65,6 +67,7 @@ PageStory BuildPageStory(const Sources& sources, const Period& period, const std
   PageStory story;
   story.period = period;
   story.page = {ref, LookupPageAddress(LoadPageRefs(sources.page_path), ref), tally.all.visits, tally.all.visitors};
+  story.has_all_time = AddAllTimeCounts(sources.stat_path, {&story.page, 1});
   story.visitors_estimated = tally.visitors_estimated;
   story.days = counter.Days();
   story.hours = tally.hours;

@@ -37,7 +37,7 @@ std::string Total(std::string_view name, int64_t now, int64_t before, const Prev
   return html + "</div>";
 }
 
-std::string PageRow(const PageFigures& page, const Period& period, int64_t total_visits) {
+std::string PageRow(const PageFigures& page, const Period& period, int64_t total_visits, bool all_time) {
   std::string html = "<tr><td>";
   if (page.ref.empty()) {
     html += "<em>no page named</em>";
@@ -54,17 +54,22 @@ std::string PageRow(const PageFigures& page, const Period& period, int64_t total
   html += "</td><td class=\"n\">" + std::to_string(page.visits) + "</td><td class=\"n\">" +
           std::to_string(page.visitors) + "</td><td class=\"share\">" + Percent(page.visits, total_visits) +
           ShareBar(total_visits > 0 ? static_cast<double>(page.visits) / static_cast<double>(total_visits) : 0) +
-          "</td></tr>\n";
-  return html;
+          "</td>";
+  if (all_time) html += "<td class=\"n\">" + std::to_string(page.all_time) + "</td>";
+  return html + "</tr>\n";
 }
 
 std::string TopPages(const Overview& o) {
   std::string html = "<section aria-labelledby=\"pages\">\n<h2 id=\"pages\">Top pages</h2>\n";
   if (o.pages.empty()) return html + "<p>No page was visited in this period.</p>\n</section>\n";
   html += "<table>\n<thead><tr><th scope=\"col\">Page</th><th scope=\"col\" class=\"n\">Visits</th>"
-          "<th scope=\"col\" class=\"n\">Visitors</th><th scope=\"col\" class=\"share\">Share</th></tr></thead>\n<tbody>\n";
-  for (size_t i = 0; i < o.pages.size() && i < kTopPagesShown; ++i) html += PageRow(o.pages[i], o.period, o.totals.visits);
+          "<th scope=\"col\" class=\"n\">Visitors</th><th scope=\"col\" class=\"share\">Share</th>";
+  if (o.has_all_time) html += "<th scope=\"col\" class=\"n\">All time</th>";
+  html += "</tr></thead>\n<tbody>\n";
+  for (size_t i = 0; i < o.pages.size() && i < kTopPagesShown; ++i)
+    html += PageRow(o.pages[i], o.period, o.totals.visits, o.has_all_time);
   html += "</tbody>\n</table>\n";
+  if (o.has_all_time) html += std::string("<p class=\"note\">") + kAllTimeNote + "</p>\n";
   if (o.pages.size() > kTopPagesShown)
     html += "<p class=\"note\">" + std::to_string(o.pages.size() - kTopPagesShown) +
             " more pages are in the exports.</p>\n";

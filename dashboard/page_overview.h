@@ -11,6 +11,12 @@ namespace dashboard {
 // How many pages the top list shows; the exports hold them all.
 inline constexpr size_t kTopPagesShown = 25;
 
+// Why a page's all-time count and its visits in a period differ, beside
+// the all-time counts of the overview and of a page's story.
+inline constexpr const char* kAllTimeNote =
+    "All time is the counter’s own count since it began; the other figures are counted from the visit "
+    "log, which holds the visits since the log began.";
+
 // The overview's sections; previous is the period the previous figures
 // cover.
 std::string OverviewSections(const Overview& overview, const Period& previous);

@@ -78,6 +78,20 @@ TEST(PageOverview, TopPagesLinkTheirStoryAndShowShares) {
   EXPECT_FALSE(Has(html, "href=\"javascript"));
 }
 
+// With a counter file, each page's all-time count is beside its period's
+// figures, with the reason they differ; without one, no column.
+TEST(PageOverview, AllTimeCountsAreShownWhenThereIsACounterFile) {
+  Overview o = Sample();
+  EXPECT_FALSE(Has(OverviewSections(o, {"2026-12-08", "2026-12-09"}), "All time"));
+  o.has_all_time = true;
+  o.pages[0].all_time = 1204;
+  const std::string html = OverviewSections(o, {"2026-12-08", "2026-12-09"});
+  EXPECT_TRUE(Has(html, "<th scope=\"col\" class=\"share\">Share</th><th scope=\"col\" class=\"n\">All time</th></tr>"));
+  EXPECT_TRUE(Has(html, "</td><td class=\"n\">1204</td></tr>\n"));
+  EXPECT_TRUE(Has(html, "</td><td class=\"n\">0</td></tr>\n"));
+  EXPECT_TRUE(Has(html, std::string("<p class=\"note\">") + kAllTimeNote + "</p>"));
+}
+
 TEST(PageOverview, NoVisitsSaysSoInsteadOfAnEmptyTable) {
   Overview o;
   o.period = {"2026-12-11", "2026-12-11"};

@@ -2,6 +2,8 @@
 // small log, and what it does with hostile or badly encoded file text.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "tests/program/dashboard_site.h"
 #include "tests/program/page_markup.h"
 #include "tests/support/cgi_site.h"
@@ -85,6 +87,27 @@ TEST(DashboardPages, StoryAndVisitList) {
   const std::string filtered = site.Get("view=visits&page=news&visitor=192.0.2.0").page;
   EXPECT_TRUE(Has(filtered, "Visits of page news by visitor 192.0.2.0: 1 to "));
   EXPECT_EQ(Count(filtered, "visitor=192.0.2.0\">192.0.2.0</a></td></tr>"), Count(filtered, "</td></tr>\n"));
+}
+
+// The counter file's count of a page since the counter began is shown beside
+// the log's figures of the period, and carried by the JSON; with no counter
+// file there is none.
+TEST(DashboardPages, AllTimeCountsComeFromTheCounterFile) {
+  Site site(DASHBOARD_BIN);
+  PutSite(site, LogLines({{1, "090000", "home", "192.0.2.1"}, {0, "090000", "news", "192.0.2.2"}}), "");
+  site.Put("counter.txt", "home=1204\r\nnews=7\r\n");
+  const std::string overview = site.Get("").page;
+  EXPECT_TRUE(Has(overview, "<th scope=\"col\" class=\"n\">All time</th>")) << overview;
+  EXPECT_TRUE(Has(overview, "</td><td class=\"n\">1204</td></tr>"));
+  EXPECT_TRUE(Has(overview, "<p class=\"note\">All time is the counter’s own count since it began;"));
+  EXPECT_TRUE(Has(site.Get("page=home").page, "<div><dt>All time</dt><dd class=\"figure\">1204</dd>"));
+  EXPECT_TRUE(Has(site.Get("format=json").page, "\"ref\":\"news\",\"address\":\"\",\"visits\":1,\"visitors\":1,\"all_time\":7}"));
+  EXPECT_TRUE(Has(site.Get("page=home&format=json").page, "\"visitors\":1,\"all_time\":1204,"));
+
+  std::remove(site.Path("counter.txt").c_str());
+  EXPECT_FALSE(Has(site.Get("").page, "All time"));
+  EXPECT_FALSE(Has(site.Get("page=home").page, "All time"));
+  EXPECT_FALSE(Has(site.Get("format=json").page, "all_time"));
 }
 
 TEST(DashboardPages, BadOrReversedDatesGiveAMessageAndNoTable) {
