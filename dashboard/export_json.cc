@@ -95,13 +95,23 @@ std::string VisitListJson(const VisitList& list, const VisitFilter& filter) {
                      Number(list.page_number) + ",\"matching\":" + Number(list.matching) +
                      ",\"has_next\":" + (list.has_next ? "true" : "false") + ",\"visits\":[";
   for (size_t i = 0; i < list.visits.size(); ++i) {
-    const Visit& visit = list.visits[i];
     if (i) json += ",";
-    json += "{\"date\":" + JsonString(visit.date) + ",\"time\":" +
-            JsonString(visit.time) + ",\"ref\":" + JsonString(visit.ref) + ",\"visitor\":" +
-            JsonString(visit.address) + "}";
+    json += VisitJson(list.visits[i]);
   }
   return json + "]}";
 }
+
+std::string VisitJson(const Visit& visit) {
+  return "{\"date\":" + JsonString(visit.date) + ",\"time\":" + JsonString(visit.time) +
+         ",\"ref\":" + JsonString(visit.ref) + ",\"visitor\":" + JsonString(visit.address) + "}";
+}
+
+std::string VisitsJsonStart(const VisitFilter& filter) {
+  return "{\"from\":" + JsonString(filter.period.from) + ",\"to\":" + JsonString(filter.period.to) +
+         ",\"page\":" + JsonString(filter.page) + ",\"visitor\":" + JsonString(filter.visitor) +
+         ",\"visits\":[";
+}
+
+std::string VisitsJsonEnd(int64_t matching) { return "],\"matching\":" + Number(matching) + "}"; }
 
 }  // namespace dashboard

@@ -25,5 +25,12 @@ std::string JsonString(std::string_view bytes);
 std::string OverviewJson(const Overview& overview);
 std::string PageStoryJson(const PageStory& story);
 std::string VisitListJson(const VisitList& list, const VisitFilter& filter);
+// Every visit of a period, written as it is read: VisitsJsonStart, then
+// each visit's VisitJson with a comma before all but the first, then
+// VisitsJsonEnd with how many there were. {"from", "to", "page", "visitor",
+// "visits": [...], "matching"}, the visits oldest first.
+std::string VisitsJsonStart(const VisitFilter& filter);
+std::string VisitJson(const Visit& visit);
+std::string VisitsJsonEnd(int64_t matching);
 
 }  // namespace dashboard

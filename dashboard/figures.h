@@ -85,5 +85,8 @@ struct VisitList {
 };
 
 inline constexpr int64_t kVisitsPerPage = 100;
+// The visit list's page "p=all", with format=csv or json: every visit of
+// the filtered period, oldest first, instead of a page of a hundred.
+inline constexpr const char* kEveryVisit = "all";
 
 }  // namespace dashboard

@@ -138,7 +138,7 @@ TEST(LogFiguresTest, VisitListIsNewestFirstAHundredAPage) {
 
 // Every page of the list on random logs long enough for several
 // checkpoints, some lines out of order, against the matches filtered from
-// the lines newest first.
+// the lines newest first; and every visit at once, oldest first.
 TEST(LogFiguresTest, EveryPageOfTheVisitListIsThePlainOne) {
   const Day today = *ParseIsoDate("2026-12-13");
   std::mt19937 random(11);
@@ -160,6 +160,14 @@ TEST(LogFiguresTest, EveryPageOfTheVisitListIsThePlainOne) {
           (filter.visitor.empty() || visit->address == filter.visitor))
         wanted.push_back(std::string(visit->time) + " " + std::string(visit->ref) + ";" + std::string(visit->address));
     }
+    // Every visit, oldest first as the log holds them.
+    std::vector<std::string> every;
+    const int64_t counted = ForEachVisit(site.sources, filter, [&every](const Visit& visit) {
+      every.push_back(visit.time.substr(0, 2) + visit.time.substr(3, 2) + visit.time.substr(6, 2) + " " + visit.ref +
+                      ";" + visit.address);
+    });
+    EXPECT_EQ(counted, static_cast<int64_t>(wanted.size()));
+    EXPECT_EQ(every, std::vector<std::string>(wanted.rbegin(), wanted.rend()));
     const int64_t pages = static_cast<int64_t>(wanted.size() + 99) / 100;
     for (int64_t number = 1; number <= pages + 1; ++number) {
       VisitFilter asked = filter;
