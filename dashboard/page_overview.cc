@@ -11,13 +11,12 @@ namespace dashboard {
 
 namespace {
 
-// "1,204": a figure in a sentence, its digits in threes.
-std::string GroupedDigits(int64_t n) {
-  const std::string digits = std::to_string(n);
-  const size_t sign = n < 0 ? 1 : 0;
-  std::string grouped = digits.substr(0, sign);
-  for (size_t i = sign; i < digits.size(); ++i) {
-    if (i > sign && (digits.size() - i) % 3 == 0) grouped += ',';
+// "1,204": a count in a sentence, its digits in threes.
+std::string GroupedDigits(int64_t count) {
+  const std::string digits = std::to_string(count);
+  std::string grouped;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
     grouped += digits[i];
   }
   return grouped;
