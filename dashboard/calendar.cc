@@ -1,5 +1,6 @@
 #include "dashboard/calendar.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace dashboard {
@@ -7,11 +8,6 @@ namespace dashboard {
 namespace {
 
 bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int DaysInMonth(int year, int month) {
-  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
 
 // The number of the digits in text, or -1 when one is not a digit.
 int Digits(std::string_view text) {
@@ -31,14 +27,24 @@ const char* const kMonthNames[12] = {"January", "February", "March",     "April"
 
 }  // namespace
 
-// Days from civil: the era-based count of 400-year cycles, which stays in
-// integer arithmetic and needs no table.
+int DaysInMonth(int year, int month) {
+  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+}
+
 std::optional<Day> DayFromCivil(int year, int month, int day_of_month) {
   if (year < 1 || year > 9999 || month < 1 || month > 12 || day_of_month < 1 ||
       day_of_month > DaysInMonth(year, month))
     return std::nullopt;
+  return ClampedDay(year, month, day_of_month);
+}
+
+// Days from civil: the era-based count of 400-year cycles, which stays in
+// integer arithmetic and needs no table.
+Day ClampedDay(int year, int month, int day_of_month) {
+  day_of_month = std::min(day_of_month, DaysInMonth(year, month));
   const int y = month <= 2 ? year - 1 : year;
-  const int era = y / 400;
+  const int era = (y >= 0 ? y : y - 399) / 400;
   const int year_of_era = y - era * 400;
   const int day_of_year = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day_of_month - 1;
   const int day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
@@ -63,6 +69,11 @@ std::optional<Day> ParseIsoDate(std::string_view text) {
       day = Digits(text.substr(8, 2));
   if (year < 0 || month < 0 || day < 0) return std::nullopt;
   return DayFromCivil(year, month, day);
+}
+
+bool IsWrittenAsIsoDate(std::string_view text) {
+  return text.size() == 10 && text[4] == '-' && text[7] == '-' && Digits(text.substr(0, 4)) >= 0 &&
+         Digits(text.substr(5, 2)) >= 0 && Digits(text.substr(8, 2)) >= 0;
 }
 
 std::optional<Day> ParseDateKey(std::string_view text) {

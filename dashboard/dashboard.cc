@@ -46,13 +46,42 @@ std::string Field(std::string_view data, std::string_view name) {
   return value;
 }
 
-void WriteDownload(platform::Output& out, std::string_view type, const std::string& name,
-                   std::string_view body) {
+constexpr std::string_view kCsvType = "text/csv; charset=utf-8; header=present";
+constexpr std::string_view kJsonType = "application/json";
+
+void WriteDownloadHeader(platform::Output& out, std::string_view type, const std::string& name) {
   platform::WriteLine(out, "Content-type: " + std::string(type));
   platform::WriteLine(out, "Content-Disposition: attachment; filename=\"" + name + "\"");
   platform::WriteLine(out, "X-Content-Type-Options: nosniff");
   platform::WriteLine(out, "");
+}
+
+void WriteDownload(platform::Output& out, std::string_view type, const std::string& name,
+                   std::string_view body) {
+  WriteDownloadHeader(out, type, name);
   platform::Write(out, body);
+}
+
+// Every visit of the filtered period (p=all), written as the log is read:
+// the output's buffer goes out in large pieces, so memory stays the same
+// for a day or for years.
+void WriteEveryVisit(platform::Output& out, const Sources& sources, const Request& r, const Period& period,
+                     Format format) {
+  const VisitFilter filter{period, r.page, r.visitor, 1};
+  const bool csv = format == Format::Csv;
+  WriteDownloadHeader(out, csv ? kCsvType : kJsonType,
+                      DownloadName("all-visits", period.from, period.to, csv ? "csv" : "json"));
+  platform::Write(out, csv ? kVisitCsvHeader : VisitsJsonStart(filter));
+  const int64_t visits = ForEachVisit(sources, filter, [&out, csv, first = true](const Visit& visit) mutable {
+    if (csv) {
+      platform::Write(out, VisitCsvRow(visit));
+      return;
+    }
+    if (!first) platform::Write(out, ",");
+    first = false;
+    platform::Write(out, VisitJson(visit));
+  });
+  if (!csv) platform::Write(out, VisitsJsonEnd(visits));
 }
 
 std::string ExportSection(const Request& r, const Period& period) {
@@ -157,13 +186,15 @@ void RunDashboard(platform::Output& out, std::time_t now) {
     return;
   }
   const Format format = FormatOf(r.format);
+  if (r.view == "visits" && r.p == kEveryVisit && format != Format::Html) {
+    WriteEveryVisit(out, sources, r, period, format);
+    return;
+  }
   const Answer answer = BuildAnswer(sources, r, period, format);
   if (format == Format::Csv) {
-    WriteDownload(out, "text/csv; charset=utf-8; header=present",
-                  DownloadName(answer.what, period.from, period.to, "csv"), answer.body);
+    WriteDownload(out, kCsvType, DownloadName(answer.what, period.from, period.to, "csv"), answer.body);
   } else if (format == Format::Json) {
-    WriteDownload(out, "application/json", DownloadName(answer.what, period.from, period.to, "json"),
-                  answer.body);
+    WriteDownload(out, kJsonType, DownloadName(answer.what, period.from, period.to, "json"), answer.body);
   } else {
     WriteHtmlHeader(out, "");
     WritePageHead(out, answer.title);

@@ -2,7 +2,8 @@
 //
 // One run answers one request: the overview of a period, a page's story
 // (`page`), or the visit list (`view=visits`), as an HTML page or, with
-// `format=csv` or `format=json`, as a download of the same figures. main
+// `format=csv` or `format=json`, as a download of the same figures (the
+// visit list's with `p=all`: every visit of the period, streamed). main
 // gives the output and the clock; a test gives a capture sink and a pinned
 // time.
 #pragma once

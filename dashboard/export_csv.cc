@@ -35,10 +35,13 @@ std::string OverviewCsv(const Overview& overview) { return DaysCsv(overview.days
 
 std::string PageStoryCsv(const PageStory& story) { return DaysCsv(story.days); }
 
+std::string VisitCsvRow(const Visit& visit) {
+  return visit.date + "," + visit.time + "," + CsvField(visit.ref) + "," + CsvField(visit.address) + "\r\n";
+}
+
 std::string VisitListCsv(const VisitList& list) {
-  std::string csv = "date,time,page,visitor\r\n";
-  for (const Visit& visit : list.visits)
-    csv += visit.date + "," + visit.time + "," + CsvField(visit.ref) + "," + CsvField(visit.address) + "\r\n";
+  std::string csv = kVisitCsvHeader;
+  for (const Visit& visit : list.visits) csv += VisitCsvRow(visit);
   return csv;
 }
 

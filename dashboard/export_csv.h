@@ -15,5 +15,9 @@ std::string OverviewCsv(const Overview& overview);
 std::string PageStoryCsv(const PageStory& story);
 // date,time,page,visitor: the visits of the list, newest first.
 std::string VisitListCsv(const VisitList& list);
+// The same header and rows one by one, for every visit of a period, which
+// is written as it is read.
+inline constexpr const char* kVisitCsvHeader = "date,time,page,visitor\r\n";
+std::string VisitCsvRow(const Visit& visit);
 
 }  // namespace dashboard

@@ -32,6 +32,11 @@ std::string DaysJson(const std::vector<DayFigures>& days) {
 
 std::string Estimated(bool estimated) { return estimated ? ",\"visitors_estimated\":true" : ""; }
 
+// Present only when there is a counter file to take it from.
+std::string AllTime(bool known, const PageFigures& page) {
+  return known ? ",\"all_time\":" + Number(page.all_time) : "";
+}
+
 }  // namespace
 
 std::string JsonString(std::string_view bytes) {
@@ -66,7 +71,8 @@ std::string OverviewJson(const Overview& o) {
     if (i) json += ",";
     json += "{\"ref\":" + JsonString(page.ref) + ",\"address\":" +
             JsonString(page.address) + ",\"visits\":" + Number(page.visits) +
-            ",\"visitors\":" + Number(page.visitors) + Estimated(o.totals.visitors_estimated) + "}";
+            ",\"visitors\":" + Number(page.visitors) + Estimated(o.totals.visitors_estimated) +
+            AllTime(o.has_all_time, page) + "}";
   }
   json += "],\"hours\":" + NumberArray(o.hours) + ",\"weekdays\":" + NumberArray(o.weekdays) +
           ",\"previous\":{\"visits\":" + Number(o.previous.visits) + ",\"visitors\":" +
@@ -78,7 +84,7 @@ std::string PageStoryJson(const PageStory& s) {
   return "{\"from\":" + JsonString(s.period.from) + ",\"to\":" + JsonString(s.period.to) +
          ",\"ref\":" + JsonString(s.page.ref) + ",\"address\":" + JsonString(s.page.address) +
          ",\"visits\":" + Number(s.page.visits) + ",\"visitors\":" + Number(s.page.visitors) +
-         Estimated(s.visitors_estimated) + ",\"days\":" + DaysJson(s.days) +
+         Estimated(s.visitors_estimated) + AllTime(s.has_all_time, s.page) + ",\"days\":" + DaysJson(s.days) +
          ",\"hours\":" + NumberArray(s.hours) + "}";
 }
 
@@ -89,13 +95,23 @@ std::string VisitListJson(const VisitList& list, const VisitFilter& filter) {
                      Number(list.page_number) + ",\"matching\":" + Number(list.matching) +
                      ",\"has_next\":" + (list.has_next ? "true" : "false") + ",\"visits\":[";
   for (size_t i = 0; i < list.visits.size(); ++i) {
-    const Visit& visit = list.visits[i];
     if (i) json += ",";
-    json += "{\"date\":" + JsonString(visit.date) + ",\"time\":" +
-            JsonString(visit.time) + ",\"ref\":" + JsonString(visit.ref) + ",\"visitor\":" +
-            JsonString(visit.address) + "}";
+    json += VisitJson(list.visits[i]);
   }
   return json + "]}";
 }
+
+std::string VisitJson(const Visit& visit) {
+  return "{\"date\":" + JsonString(visit.date) + ",\"time\":" + JsonString(visit.time) +
+         ",\"ref\":" + JsonString(visit.ref) + ",\"visitor\":" + JsonString(visit.address) + "}";
+}
+
+std::string VisitsJsonStart(const VisitFilter& filter) {
+  return "{\"from\":" + JsonString(filter.period.from) + ",\"to\":" + JsonString(filter.period.to) +
+         ",\"page\":" + JsonString(filter.page) + ",\"visitor\":" + JsonString(filter.visitor) +
+         ",\"visits\":[";
+}
+
+std::string VisitsJsonEnd(int64_t matching) { return "],\"matching\":" + Number(matching) + "}"; }
 
 }  // namespace dashboard

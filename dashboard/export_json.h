@@ -4,8 +4,10 @@
 // "visits", "visitors"}...], "pages": [{"ref", "address", "visits",
 // "visitors"}...], "hours": [24], "weekdays": [7, Monday first],
 // "previous": {"visits", "visitors"}}, with "visitors_estimated": true
-// beside a visitor figure that is an estimate. A page's story: {"from",
-// "to", "ref", "address", "visits", "visitors", "days", "hours"}. The visit
+// beside a visitor figure that is an estimate, and "all_time" (all_time.h)
+// after a page's "visitors" when there is a counter file. A page's story:
+// {"from", "to", "ref", "address", "visits", "visitors", "all_time" (the
+// same), "days", "hours"}. The visit
 // list: {"from", "to", "page", "visitor", "page_number", "matching",
 // "has_next", "visits": [{"date", "time", "ref", "visitor"}...]}.
 #pragma once
@@ -23,5 +25,12 @@ std::string JsonString(std::string_view bytes);
 std::string OverviewJson(const Overview& overview);
 std::string PageStoryJson(const PageStory& story);
 std::string VisitListJson(const VisitList& list, const VisitFilter& filter);
+// Every visit of a period, written as it is read: VisitsJsonStart, then
+// each visit's VisitJson with a comma before all but the first, then
+// VisitsJsonEnd with how many there were. {"from", "to", "page", "visitor",
+// "visits": [...], "matching"}, the visits oldest first.
+std::string VisitsJsonStart(const VisitFilter& filter);
+std::string VisitJson(const Visit& visit);
+std::string VisitsJsonEnd(int64_t matching);
 
 }  // namespace dashboard

@@ -30,6 +30,7 @@ struct PageFigures {
   std::string address;  // from the page-reference file; empty when unlisted
   int64_t visits = 0;
   int64_t visitors = 0;
+  int64_t all_time = 0;  // the counter file's count, since the counter began
 };
 
 struct Totals {
@@ -44,6 +45,7 @@ struct Overview {
   Totals totals;
   std::vector<DayFigures> days;     // one per day of the period, oldest first
   std::vector<PageFigures> pages;   // most visits first
+  bool has_all_time = false;        // the pages' all_time: there is a counter file
   std::array<int64_t, 24> hours{};  // visits by hour of day
   std::array<int64_t, 7> weekdays{};  // visits by day of week, Monday first
   Totals previous;
@@ -53,6 +55,7 @@ struct Overview {
 struct PageStory {
   Period period;
   PageFigures page;  // its visits and visitors in the period
+  bool has_all_time = false;  // page.all_time: there is a counter file
   bool visitors_estimated = false;
   std::vector<DayFigures> days;
   std::array<int64_t, 24> hours{};
@@ -82,5 +85,8 @@ struct VisitList {
 };
 
 inline constexpr int64_t kVisitsPerPage = 100;
+// The visit list's page "p=all", with format=csv or json: every visit of
+// the filtered period, oldest first, instead of a page of a hundred.
+inline constexpr const char* kEveryVisit = "all";
 
 }  // namespace dashboard

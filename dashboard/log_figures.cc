@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dashboard/all_time.h"
 #include "dashboard/log_scan.h"
 #include "dashboard/page_refs.h"
 #include "dashboard/tally.h"
@@ -55,6 +56,7 @@ Overview BuildOverview(const Sources& sources, const Period& period) {
   std::sort(overview.pages.begin(), overview.pages.end(), [](const PageFigures& a, const PageFigures& b) {
     return a.visits != b.visits ? a.visits > b.visits : a.ref < b.ref;
   });
+  overview.has_all_time = AddAllTimeCounts(sources.stat_path, overview.pages);
   overview.previous = TotalsOf(counter.PreviousTally());
   return overview;
 }
@@ -65,6 +67,7 @@ PageStory BuildPageStory(const Sources& sources, const Period& period, const std
   PageStory story;
   story.period = period;
   story.page = {ref, LookupPageAddress(LoadPageRefs(sources.page_path), ref), tally.all.visits, tally.all.visitors};
+  story.has_all_time = AddAllTimeCounts(sources.stat_path, {&story.page, 1});
   story.visitors_estimated = tally.visitors_estimated;
   story.days = counter.Days();
   story.hours = tally.hours;
@@ -84,6 +87,15 @@ Visit VisitOf(const VisitLine& visit) {
           std::string(visit.ref), std::string(visit.address)};
 }
 
+// The visit of a line that the filter matches, its page number aside.
+std::optional<VisitLine> Matching(std::string_view line, const DayRange& range, const VisitFilter& filter) {
+  std::optional<VisitLine> visit = ParseVisitLine(line);
+  if (visit && range.Holds(visit->day) && (filter.page.empty() || visit->ref == filter.page) &&
+      (filter.visitor.empty() || visit->address == filter.visitor))
+    return visit;
+  return std::nullopt;
+}
+
 }  // namespace
 
 // One pass over one snapshot of the log counts the matching visits (lines
@@ -96,13 +108,7 @@ VisitList ListVisits(const Sources& sources, const VisitFilter& filter) {
   list.page_number = std::max<int64_t>(1, filter.page_number);
   if (!platform::FileExists(sources.log_path)) return list;
   const DayRange range = RangeOf(filter.period);
-  auto matches = [&](std::string_view line) {
-    std::optional<VisitLine> visit = ParseVisitLine(line);
-    if (visit && range.Holds(visit->day) && (filter.page.empty() || visit->ref == filter.page) &&
-        (filter.visitor.empty() || visit->address == filter.visitor))
-      return visit;
-    return std::optional<VisitLine>();
-  };
+  auto matches = [&](std::string_view line) { return Matching(line, range, filter); };
   platform::LineStream log = platform::OpenLineStream(sources.log_path);
   std::vector<long long> checkpoints;  // where matches 0, K, 2K, ... start
   ForEachLineFromDay(log, range.first, [&](std::string_view line, long long start) {
@@ -126,6 +132,21 @@ VisitList ListVisits(const Sources& sources, const VisitFilter& filter) {
                             });
   std::reverse(list.visits.begin(), list.visits.end());
   return list;
+}
+
+int64_t ForEachVisit(const Sources& sources, const VisitFilter& filter,
+                     const std::function<void(const Visit&)>& on_visit) {
+  if (!platform::FileExists(sources.log_path)) return 0;
+  const DayRange range = RangeOf(filter.period);
+  platform::LineStream log = platform::OpenLineStream(sources.log_path);
+  int64_t visits = 0;
+  ForEachLineFromDay(log, range.first, [&](std::string_view line, long long) {
+    if (std::optional<VisitLine> visit = Matching(line, range, filter)) {
+      on_visit(VisitOf(*visit));
+      ++visits;
+    }
+  });
+  return visits;
 }
 
 std::optional<Day> FirstLogDay(const Sources& sources) {

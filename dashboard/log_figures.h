@@ -8,6 +8,7 @@
 // cannot be read is an unhandled failure, as in the viewer.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,11 @@ namespace dashboard {
 Overview BuildOverview(const Sources& sources, const Period& period);
 PageStory BuildPageStory(const Sources& sources, const Period& period, const std::string& ref);
 VisitList ListVisits(const Sources& sources, const VisitFilter& filter);
+// Every visit the filter matches (its page number aside), oldest first as
+// the log holds them, each handed to on_visit as it is read, so that memory
+// stays at a line whatever the period; gives how many there were.
+int64_t ForEachVisit(const Sources& sources, const VisitFilter& filter,
+                     const std::function<void(const Visit&)>& on_visit);
 
 // The day of the log's first visit line, the start of "everything".
 std::optional<Day> FirstLogDay(const Sources& sources);

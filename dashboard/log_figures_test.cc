@@ -55,10 +55,27 @@ TEST(LogFiguresTest, RandomLogsGiveThePlainCount) {
       lines.insert(lines.begin() + 400, late.begin(), late.end());
     }
     WriteFile(site.sources.log_path, JoinLines(random, lines));
+    // Last month and this month so far, whose previous periods are the
+    // months before them: longer than the period, or shorter.
+    const std::vector<NamedPeriod> presets = PresetPeriods(today, std::nullopt);
     for (const Period& period : {DefaultPeriod(today), PeriodOf({today, today}), PeriodOf({today - 40, today - 34}),
-                                 PeriodOf({today - 80, today + 3})})
+                                 PeriodOf({today - 80, today + 3}), presets[4].period, presets[5].period})
       ExpectSameFigures(lines, site.sources, period);
   }
+}
+
+// February is compared with the whole of January, which is longer: its
+// first days, which 28 days before February would leave out, count too.
+TEST(LogFiguresTest, AMonthIsComparedWithTheWholeMonthBefore) {
+  LogSite site;
+  WriteFile(site.sources.log_path, "20251231120000 home;a;\r\n20260101120000 home;a;\r\n20260103120000 home;b;\r\n"
+                                   "20260131120000 home;c;\r\n20260201120000 home;a;\r\n20260301000000 home;a;\r\n");
+  const Overview overview = BuildOverview(site.sources, {"2026-02-01", "2026-02-28"});
+  EXPECT_EQ(overview.totals.visits, 1);
+  EXPECT_EQ(overview.days.size(), 28u);
+  EXPECT_EQ(overview.previous.visits, 3);
+  EXPECT_EQ(overview.previous.visitors, 3);
+  EXPECT_FALSE(overview.previous.visitors_estimated);
 }
 
 TEST(LogFiguresTest, NoLogGivesAPeriodOfNothing) {
@@ -121,7 +138,7 @@ TEST(LogFiguresTest, VisitListIsNewestFirstAHundredAPage) {
 
 // Every page of the list on random logs long enough for several
 // checkpoints, some lines out of order, against the matches filtered from
-// the lines newest first.
+// the lines newest first; and every visit at once, oldest first.
 TEST(LogFiguresTest, EveryPageOfTheVisitListIsThePlainOne) {
   const Day today = *ParseIsoDate("2026-12-13");
   std::mt19937 random(11);
@@ -143,6 +160,14 @@ TEST(LogFiguresTest, EveryPageOfTheVisitListIsThePlainOne) {
           (filter.visitor.empty() || visit->address == filter.visitor))
         wanted.push_back(std::string(visit->time) + " " + std::string(visit->ref) + ";" + std::string(visit->address));
     }
+    // Every visit, oldest first as the log holds them.
+    std::vector<std::string> every;
+    const int64_t counted = ForEachVisit(site.sources, filter, [&every](const Visit& visit) {
+      every.push_back(visit.time.substr(0, 2) + visit.time.substr(3, 2) + visit.time.substr(6, 2) + " " + visit.ref +
+                      ";" + visit.address);
+    });
+    EXPECT_EQ(counted, static_cast<int64_t>(wanted.size()));
+    EXPECT_EQ(every, std::vector<std::string>(wanted.rbegin(), wanted.rend()));
     const int64_t pages = static_cast<int64_t>(wanted.size() + 99) / 100;
     for (int64_t number = 1; number <= pages + 1; ++number) {
       VisitFilter asked = filter;

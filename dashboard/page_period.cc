@@ -17,10 +17,13 @@ std::string Link(const PeriodChoice& c, const Period& period) {
 }
 
 // The preset of the period shown is marked; with no period shown, none.
+// When several presets are the period (on 1 January: today, this month and
+// this year), the first is, which in the presets' order is the shortest.
 std::string Presets(const PeriodChoice& c, bool mark_chosen) {
   std::string html = "<nav class=\"presets\" aria-label=\"Periods\"><ul>";
   for (const auto& preset : c.presets) {
     const bool chosen = mark_chosen && preset.period.from == c.period.from && preset.period.to == c.period.to;
+    if (chosen) mark_chosen = false;
     html += chosen ? "<li><strong aria-current=\"true\">" + cgitools::HtmlEscape(preset.label) + "</strong></li>"
                    : "<li><a href=\"" + Link(c, preset.period) + "\">" + cgitools::HtmlEscape(preset.label) +
                          "</a></li>";

@@ -1,7 +1,8 @@
 // Choosing the period: the chosen dates in words, the presets, a form with
-// two date inputs, and links to the previous and next periods of equal
-// length. Every link and the form keep the view, page and visitor the page
-// shows, so that a page's story or a filtered visit list stays what it is.
+// two date inputs, and links to the previous and next periods (months,
+// years or as many days, as period.h says). Every link and the form keep
+// the view, page and visitor the page shows, so that a page's story or a
+// filtered visit list stays what it is.
 #pragma once
 
 #include <string>

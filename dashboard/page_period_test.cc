@@ -27,8 +27,38 @@ TEST(PagePeriod, DatesInWordsAndTheChosenPresetMarked) {
   EXPECT_TRUE(Has(html, "<a href=\"dashboard?from=2026-11-28&amp;to=2026-12-04\" rel=\"prev\">← Previous period (28 Nov 2026 to 4 Dec 2026)</a>"));
   // The next seven days start after today: no link to them.
   EXPECT_FALSE(Has(html, "rel=\"next\""));
+  EXPECT_TRUE(Has(PeriodSection(Choice({"2026-11-02", "2026-11-08"})),
+                  "<a href=\"dashboard?from=2026-11-09&amp;to=2026-11-15\" rel=\"next\">"));
+  // A month's first days step to the same days of the next month.
   EXPECT_TRUE(Has(PeriodSection(Choice({"2026-11-01", "2026-11-07"})),
-                  "<a href=\"dashboard?from=2026-11-08&amp;to=2026-11-14\" rel=\"next\">"));
+                  "<a href=\"dashboard?from=2026-12-01&amp;to=2026-12-07\" rel=\"next\">"));
+}
+
+// On 1 January today, this month and this year are the same day; the first
+// of them, the shortest, is the one marked.
+TEST(PagePeriod, OnePresetIsMarkedWhenSeveralAreThePeriod) {
+  const Day new_year = *ParseIsoDate("2027-01-01");
+  PeriodChoice c = Choice({"2027-01-01", "2027-01-01"});
+  c.presets = PresetPeriods(new_year, ParseIsoDate("2027-01-01"));
+  c.today = "2027-01-01";
+  const std::string html = PeriodSection(c);
+  EXPECT_EQ(html.find("aria-current"), html.rfind("aria-current")) << html;
+  EXPECT_TRUE(Has(html, "<strong aria-current=\"true\">Today</strong>"));
+  EXPECT_TRUE(Has(html, "\">This month</a>"));
+  EXPECT_TRUE(Has(html, "\">This year</a>"));
+  // On the 15th, this month and this year are 1-15 January: this month is marked.
+  c = Choice({"2027-01-01", "2027-01-15"});
+  c.presets = PresetPeriods(*ParseIsoDate("2027-01-15"), std::nullopt);
+  EXPECT_TRUE(Has(PeriodSection(c), "<strong aria-current=\"true\">This month</strong>"));
+  EXPECT_TRUE(Has(PeriodSection(c), "\">This year</a>"));
+}
+
+// Last month steps to the months around it, whatever their lengths.
+TEST(PagePeriod, AWholeMonthStepsByMonths) {
+  const std::string html = PeriodSection(Choice({"2026-11-01", "2026-11-30"}));
+  EXPECT_TRUE(Has(html, "<strong aria-current=\"true\">Last month</strong>"));
+  EXPECT_TRUE(Has(html, "<a href=\"dashboard?from=2026-10-01&amp;to=2026-10-31\" rel=\"prev\">← Previous period (1 Oct 2026 to 31 Oct 2026)</a>"));
+  EXPECT_TRUE(Has(html, "<a href=\"dashboard?from=2026-12-01&amp;to=2026-12-31\" rel=\"next\">"));
 }
 
 TEST(PagePeriod, OneDayIsNamedOnce) {

@@ -2,6 +2,7 @@
 
 #include "dashboard/chart_svg.h"
 #include "dashboard/html_text.h"
+#include "dashboard/page_overview.h"
 
 namespace dashboard {
 
@@ -19,7 +20,11 @@ std::string StorySections(const PageStory& s) {
           "</dd></div><div><dt>Unique visitors</dt><dd class=\"figure\">" + std::to_string(s.page.visitors) +
           "</dd>";
   if (s.visitors_estimated) html += "<dd class=\"note\">An estimate: this period is longer than 31 days.</dd>";
-  html += "</div></dl>\n<p><a href=\"" +
+  html += "</div>";
+  if (s.has_all_time)
+    html += "<div><dt>All time</dt><dd class=\"figure\">" + std::to_string(s.page.all_time) +
+            "</dd><dd class=\"note\">" + kAllTimeNote + "</dd></div>";
+  html += "</dl>\n<p><a href=\"" +
           Href("dashboard", {{"from", period.from}, {"to", period.to}, {"view", "visits"}, {"page", s.page.ref}}) +
           "\">The visits of this page</a> · <a href=\"" + Href("dashboard", {{"from", period.from}, {"to", period.to}}) +
           "\">Back to the overview</a></p>\n</section>\n<div class=\"grid\">\n<section aria-labelledby=\"daily\">\n"

@@ -16,6 +16,19 @@ std::string PageLink(const VisitFilter& f, int64_t number) {
                             {"p", number > 1 ? std::string_view(p) : std::string_view()}});
 }
 
+// The download of every visit of the list, not only the hundred shown.
+std::string EveryVisitLink(const VisitFilter& f, std::string_view format, std::string_view name) {
+  return "<a href=\"" +
+         Href("dashboard", {{"from", f.period.from},
+                            {"to", f.period.to},
+                            {"view", "visits"},
+                            {"page", f.page},
+                            {"visitor", f.visitor},
+                            {"p", kEveryVisit},
+                            {"format", format}}) +
+         "\" download>" + std::string(name) + "</a>";
+}
+
 // Above and below the table; each has its own name for landmark navigation.
 std::string Pager(const VisitFilter& f, const VisitList& list, std::string_view name) {
   std::string html = "<nav class=\"step\" aria-label=\"" + std::string(name) + "\"><span>";
@@ -51,6 +64,8 @@ std::string VisitsSections(const VisitFilter& f, const VisitList& list) {
     html += "Visits" + filtered + ": " + std::to_string(first) + " to " +
             std::to_string(first + static_cast<int64_t>(list.visits.size()) - 1) + " of " +
             std::to_string(list.matching) + ", newest first.";
+    html += " All " + std::to_string(list.matching) + " visits as " + EveryVisitLink(f, "csv", "CSV") + " or " +
+            EveryVisitLink(f, "json", "JSON") + ".";
   }
   if (!f.page.empty() || !f.visitor.empty())
     html += " <a href=\"" + Href("dashboard", {{"from", f.period.from}, {"to", f.period.to}, {"view", "visits"}}) +

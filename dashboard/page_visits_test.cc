@@ -24,6 +24,9 @@ TEST(PageVisits, PagerLinksKeepTheFilter) {
   EXPECT_TRUE(Has(html, "<a href=\"" + fields + "&amp;p=3\" rel=\"next\">"));
   EXPECT_TRUE(Has(html, "Visits of page home by visitor 192.0.2.1: 101 to 102 of 300, newest first."));
   EXPECT_TRUE(Has(html, "statsboard?reqtype=ipselect&amp;ipaddr=192.0.2.1"));
+  // Every visit of the filter, not only this page's, as one download.
+  EXPECT_TRUE(Has(html, " All 300 visits as <a href=\"" + fields + "&amp;p=all&amp;format=csv\" download>CSV</a> or <a href=\"" +
+                            fields + "&amp;p=all&amp;format=json\" download>JSON</a>."));
 }
 
 TEST(PageVisits, FirstAndLastPagesHaveOneWayOnly) {
@@ -46,6 +49,7 @@ TEST(PageVisits, NoMatchSaysSo) {
   VisitFilter filter{{"2026-12-01", "2026-12-11"}, "", "nobody", 1};
   const std::string html = VisitsSections(filter, VisitList{});
   EXPECT_TRUE(Has(html, "<p>No visit by visitor nobody in this period."));
+  EXPECT_FALSE(Has(html, "p=all"));
   EXPECT_FALSE(Has(html, "<table>"));
 }
 

@@ -12,8 +12,38 @@ bool ReadDate(std::string_view name, std::string_view text, Day* day, std::strin
     return true;
   }
   *error = "The " + std::string(name) + " date \"" + std::string(text) +
-           "\" is not a date written as yyyy-mm-dd.";
+           (IsWrittenAsIsoDate(text) ? "\" is not a day of the calendar." : "\" is not a date written as yyyy-mm-dd.");
   return false;
+}
+
+PeriodKind KindOf(DayRange range) {
+  const CivilDate first = CivilFromDay(range.first), last = CivilFromDay(range.last);
+  if (range.Length() == 1 || first.day_of_month != 1 || first.year != last.year) return PeriodKind::kDays;
+  const bool to_month_end = last.day_of_month == DaysInMonth(last.year, last.month);
+  if (first.month == last.month) return to_month_end ? PeriodKind::kMonth : PeriodKind::kMonthStart;
+  if (first.month != 1) return PeriodKind::kDays;
+  return last.month == 12 && to_month_end ? PeriodKind::kYear : PeriodKind::kYearStart;
+}
+
+// The period steps (-1 or 1) periods of its kind away.
+DayRange Stepped(DayRange range, int steps) {
+  const CivilDate first = CivilFromDay(range.first), last = CivilFromDay(range.last);
+  switch (KindOf(range)) {
+    case PeriodKind::kDays:
+      return {static_cast<Day>(range.first + steps * range.Length()),
+              static_cast<Day>(range.last + steps * range.Length())};
+    case PeriodKind::kMonth:
+    case PeriodKind::kMonthStart: {
+      const int months = first.year * 12 + first.month - 1 + steps;
+      const int year = months / 12, month = months % 12 + 1;
+      const int last_day = KindOf(range) == PeriodKind::kMonth ? 31 : last.day_of_month;
+      return {ClampedDay(year, month, 1), ClampedDay(year, month, last_day)};
+    }
+    case PeriodKind::kYear:
+    case PeriodKind::kYearStart:
+      return {ClampedDay(first.year + steps, 1, 1), ClampedDay(first.year + steps, last.month, last.day_of_month)};
+  }
+  return range;
 }
 
 }  // namespace
@@ -42,7 +72,7 @@ bool ParsePeriod(std::string_view from, std::string_view to, Day today, Period* 
     *error = "A period can be at most a hundred years long.";
     return false;
   }
-  if (range.first - range.Length() < *DayFromCivil(1, 1, 1)) {
+  if (Stepped(range, -1).first < *DayFromCivil(1, 1, 1)) {
     *error = "The period must begin later, so that the period before it begins in year 1 or after.";
     return false;
   }
@@ -52,15 +82,11 @@ bool ParsePeriod(std::string_view from, std::string_view to, Day today, Period* 
 
 Period DefaultPeriod(Day today) { return PeriodOf({today - (kDefaultPeriodDays - 1), today}); }
 
-Period PreviousPeriod(const Period& period) {
-  DayRange range = RangeOf(period);
-  return PeriodOf({static_cast<Day>(range.first - range.Length()), range.first - 1});
-}
+PeriodKind KindOf(const Period& period) { return KindOf(RangeOf(period)); }
 
-Period NextPeriod(const Period& period) {
-  DayRange range = RangeOf(period);
-  return PeriodOf({range.last + 1, static_cast<Day>(range.last + range.Length())});
-}
+Period PreviousPeriod(const Period& period) { return PeriodOf(Stepped(RangeOf(period), -1)); }
+
+Period NextPeriod(const Period& period) { return PeriodOf(Stepped(RangeOf(period), 1)); }
 
 std::vector<NamedPeriod> PresetPeriods(Day today, std::optional<Day> first_log_day) {
   CivilDate now = CivilFromDay(today);

@@ -5,7 +5,8 @@
 namespace dashboard {
 namespace {
 
-const Day kDay = *ParseIsoDate("2026-12-01");
+// Not the 1st of a month: the periods here are compared with as many days before.
+const Day kDay = *ParseIsoDate("2026-12-02");
 
 VisitLine Visit(Day day, int hour, std::string_view ref, std::string_view address) {
   return {day, hour, "000000", ref, address};

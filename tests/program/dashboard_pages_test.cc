@@ -2,6 +2,8 @@
 // small log, and what it does with hostile or badly encoded file text.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "tests/program/dashboard_site.h"
 #include "tests/program/page_markup.h"
 #include "tests/support/cgi_site.h"
@@ -50,6 +52,8 @@ TEST(DashboardPages, OverviewOfTheLastThirtyDays) {
   EXPECT_TRUE(Has(page, story_link + "<a class=\"address\" href=\"/index.html\">/index.html</a>"));
   EXPECT_TRUE(Has(page, "<td class=\"n\">3</td><td class=\"n\">2</td><td class=\"share\">75.0%"));
   EXPECT_TRUE(Has(page, "<tr><td>23</td><td class=\"n\">1</td></tr>"));
+  // The visit 40 days ago is in the 30 days before.
+  EXPECT_TRUE(Has(page, "up 300% on the previous 30 days’ 1 (")) << page;
   // The viewer's views are linked, the export of the same period offered.
   EXPECT_TRUE(Has(page, "href=\"statsboard?reqtype=viewlog\""));
   EXPECT_TRUE(Has(page, "&amp;format=csv\" download>CSV</a>"));
@@ -85,6 +89,27 @@ TEST(DashboardPages, StoryAndVisitList) {
   EXPECT_EQ(Count(filtered, "visitor=192.0.2.0\">192.0.2.0</a></td></tr>"), Count(filtered, "</td></tr>\n"));
 }
 
+// The counter file's count of a page since the counter began is shown beside
+// the log's figures of the period, and carried by the JSON; with no counter
+// file there is none.
+TEST(DashboardPages, AllTimeCountsComeFromTheCounterFile) {
+  Site site(DASHBOARD_BIN);
+  PutSite(site, LogLines({{1, "090000", "home", "192.0.2.1"}, {0, "090000", "news", "192.0.2.2"}}), "");
+  site.Put("counter.txt", "home=1204\r\nnews=7\r\n");
+  const std::string overview = site.Get("").page;
+  EXPECT_TRUE(Has(overview, "<th scope=\"col\" class=\"n\">All time</th>")) << overview;
+  EXPECT_TRUE(Has(overview, "</td><td class=\"n\">1204</td></tr>"));
+  EXPECT_TRUE(Has(overview, "<p class=\"note\">All time is the counter’s own count since it began;"));
+  EXPECT_TRUE(Has(site.Get("page=home").page, "<div><dt>All time</dt><dd class=\"figure\">1204</dd>"));
+  EXPECT_TRUE(Has(site.Get("format=json").page, "\"ref\":\"news\",\"address\":\"\",\"visits\":1,\"visitors\":1,\"all_time\":7}"));
+  EXPECT_TRUE(Has(site.Get("page=home&format=json").page, "\"visitors\":1,\"all_time\":1204,"));
+
+  std::remove(site.Path("counter.txt").c_str());
+  EXPECT_FALSE(Has(site.Get("").page, "All time"));
+  EXPECT_FALSE(Has(site.Get("page=home").page, "All time"));
+  EXPECT_FALSE(Has(site.Get("format=json").page, "all_time"));
+}
+
 TEST(DashboardPages, BadOrReversedDatesGiveAMessageAndNoTable) {
   Site site(DASHBOARD_BIN);
   PutSite(site, LogLines({{0, "090000", "home", "192.0.2.1"}}), "");
@@ -96,6 +121,8 @@ TEST(DashboardPages, BadOrReversedDatesGiveAMessageAndNoTable) {
     EXPECT_FALSE(Has(response.body, "<table>")) << query;
     EXPECT_FALSE(Has(response.body, "<script>")) << query;
   }
+  EXPECT_TRUE(Has(site.Get("from=2027-02-29").page,
+                  "<p class=\"message\" role=\"alert\">The start date &quot;2027-02-29&quot; is not a day of the calendar.</p>"));
 }
 
 // Page references, addresses and visitor addresses from the files may hold
