@@ -1,8 +1,10 @@
 #include "statsboard/log_table.h"
 
+#include <cstring>
 #include <optional>
 
 #include "cgitools/escape.h"
+#include "platform/byte_search.h"
 #include "statsboard/page_files.h"
 #include "statsboard/viewer.h"
 #include "statsboard/visit_log.h"
@@ -108,8 +110,56 @@ void LogTable::AppendVisitorLink(std::string& row, std::string_view line) const 
   row += "</a>";
 }
 
+// The row of the usual line, whose time stamp is digits and whose visitor
+// address needs no escape, written into the page buffer in one piece, its
+// size known first: false for any other line. A log table has a row for
+// every line of the log, and this one copy is most of what a row costs.
+bool LogTable::WriteUsualRow(std::string_view line) {
+  if (line.size() < 14 || !EightDigitsAt(line, 0) || !EightDigitsAt(line, 6)) return false;
+  const std::string_view rest = Remainder(line);
+  const size_t semicolon = platform::FindByte(rest, ';');
+  std::string_view visitor = semicolon == std::string_view::npos ? rest : rest.substr(semicolon + 1);
+  if (!visitor.empty() && visitor.back() == ';') visitor.remove_suffix(1);
+  if (!cgitools::PassesEveryEscape(visitor)) return false;
+  std::string made;
+  const std::string_view page_link =
+      semicolon == std::string_view::npos ? std::string_view() : PageLinkOf(rest.substr(0, semicolon), made);
+  const std::string_view link_start = visitor.empty() ? std::string_view() : std::string_view(visitor_link_start_);
+  const size_t visitor_link = visitor.empty() ? 0 : link_start.size() + 2 * visitor.size() + 5;
+  std::string& row = out_.buffer;
+  const size_t start = row.size();
+  row.resize(start + kRowStart.size() + 10 + kTimeCell.size() + 8 + kPageCell.size() + page_link.size() +
+             kVisitorCell.size() + visitor_link + kRowEnd.size());
+  char* at = row.data() + start;
+  auto put = [&at](std::string_view piece) {
+    if (piece.empty()) return;
+    std::memcpy(at, piece.data(), piece.size());
+    at += piece.size();
+  };
+  const char* s = line.data();
+  const char date[] = {s[0], s[1], s[2], s[3], '/', s[4], s[5], '/', s[6], s[7]};
+  const char time[] = {s[8], s[9], ':', s[10], s[11], ':', s[12], s[13]};
+  put(kRowStart);
+  put({date, sizeof date});
+  put(kTimeCell);
+  put({time, sizeof time});
+  put(kPageCell);
+  put(page_link);
+  put(kVisitorCell);
+  if (!visitor.empty()) {
+    put(link_start);
+    put(visitor);
+    put(">");
+    put(visitor);
+    put("</a>");
+  }
+  put(kRowEnd);
+  platform::FlushIfFull(out_);
+  return true;
+}
+
 void LogTable::WriteRow(std::string_view line) {
-  if (line.empty()) return;
+  if (line.empty() || WriteUsualRow(line)) return;
   std::string& row = out_.buffer;
   row += kRowStart;
   AppendStampCells(row, line);

@@ -33,6 +33,7 @@ class LogTable {
  private:
   // The page cell's link for page_ref, kept or made (into made).
   std::string_view PageLinkOf(std::string_view page_ref, std::string& made);
+  bool WriteUsualRow(std::string_view line);
   void AppendPageLink(std::string& row, std::string_view line);
   void AppendVisitorLink(std::string& row, std::string_view line) const;
 
