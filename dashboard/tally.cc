@@ -88,7 +88,7 @@ void PeriodCounter::Add(KeyTable& table, std::string_view key, uint32_t id, uint
     AddVisitor(table.sketches[number], address_hash);
     return;
   }
-  if (table.pairs.size() >= 1024 && table.pairs.size() >= 2 * table.distinct_pairs) {
+  if (table.pairs.size() == table.pairs.capacity() && table.pairs.size() >= 2 * table.distinct_pairs) {
     SortDistinct(table.pairs);
     table.distinct_pairs = table.pairs.size();
   }

@@ -101,9 +101,9 @@ class PeriodCounter {
   };
   // The keys of one kind (pages) met in the period, numbered as they come.
   // An exact count keeps each (key, visitor) pair as one number in a flat
-  // vector, sorted and cut to the distinct ones whenever it has doubled
-  // since: a month's pairs take little memory, which a CGI program pays
-  // for page by page as it first touches it.
+  // vector, sorted and cut to the distinct ones at the end, or sooner when
+  // it is full and has doubled since: a month's pairs take little memory,
+  // which a CGI program pays for page by page as it first touches it.
   struct KeyTable {
     std::unordered_map<std::string, uint32_t, platform::TextHash, std::equal_to<>> numbers;
     std::vector<std::string> names;
