@@ -14,10 +14,6 @@
 // each beat the plain search (memchr per line end, memmem) by more than
 // 20 % on the view that reads every line for it (the README's figures).
 //
-// Lines that a reader wants to pass by (those of other days, as their
-// first eight bytes tell) are passed over without being cut out: only the
-// line starts of a block are found, and the lines handed on are cut.
-//
 // Three ways to read:
 // - every line from an offset, the caller able to stop (ForEachLogLine);
 // - the lines from a day on: the lines of older days, and lines too short
@@ -126,113 +122,6 @@ bool ForEachLineOf(std::string_view text, OnLine&& on_line) {
   return true;
 }
 
-// The starts of the lines of a text, 64 bytes at a time: the text's start
-// and the byte after each line end, where CR LF is one line end. The
-// text's end starts no line.
-class LineStarts {
- public:
-  explicit LineStarts(std::string_view text) : text_(text) {}
-
-  // The line starts of the next block of (up to) 64 bytes as bits, the
-  // lowest for its first byte at block; false after the last block.
-  bool NextBlock(size_t& block, uint64_t& starts) {
-    if (next_block_ >= text_.size()) return false;
-    block = next_block_;
-    starts = BlockMask(block);
-    next_block_ += 64;
-    return true;
-  }
-
- private:
-  // One bit for each of the (up to) 64 bytes from at that starts a line: the
-  // one after an LF, or after a CR that no LF follows. The ends of the last
-  // block carry over to this one's first byte.
-  uint64_t BlockMask(size_t at) {
-    const char* p = text_.data() + at;
-    const size_t n = text_.size() - at < 64 ? text_.size() - at : 64;
-    uint64_t cr = 0, lf = 0;
-#ifdef __SSE2__
-    if (n == 64) {
-      const __m128i cr_bytes = _mm_set1_epi8('\r'), lf_bytes = _mm_set1_epi8('\n');
-      for (int i = 0; i < 4; ++i) {
-        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-        cr |= uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr_bytes)))}
-              << (16 * i);
-        lf |= uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf_bytes)))}
-              << (16 * i);
-      }
-    } else
-#endif
-    {
-      for (size_t i = 0; i < n; ++i) {
-        cr |= uint64_t{p[i] == '\r'} << i;
-        lf |= uint64_t{p[i] == '\n'} << i;
-      }
-    }
-    const uint64_t starts = ((lf << 1) | lf_before_) | (((cr << 1) | cr_before_) & ~lf);
-    lf_before_ = lf >> 63;
-    cr_before_ = cr >> 63;
-    return n == 64 ? starts : starts & ((uint64_t{1} << n) - 1);
-  }
-
-  std::string_view text_;
-  size_t next_block_ = 0;
-  uint64_t lf_before_ = 1;  // the text's start starts a line, as after an LF
-  uint64_t cr_before_ = 0;
-};
-
-// Calls on_line for each line of text, in order, except those that skip
-// passes over. skip is given a line's first eight bytes as one number (as
-// memcpy reads them); for a line shorter than eight bytes they run on into
-// its line end and beyond. A line that starts fewer than eight bytes before
-// the text's end is never passed over. CR LF, CR or LF ends a line, and a last line without a line end
-// still counts.
-//
-// Where skip passes over most lines, this costs a few steps a line: the
-// line ends of the lines passed over are never looked at one by one.
-template <class Skip, class OnLine>
-void ForEachLineExcept(std::string_view text, Skip&& skip, OnLine&& on_line) {
-  // The end of the line before a line start: its CR, LF, or the CR of CR LF.
-  auto end_before = [text](size_t start) {
-    return start >= 2 && text[start - 1] == '\n' && text[start - 2] == '\r' ? start - 2 : start - 1;
-  };
-  constexpr size_t kNone = std::string_view::npos;
-  size_t held = kNone;  // the start of a line to hand out once the next one is found
-  LineStarts starts(text);
-  size_t block;
-  for (uint64_t mask; starts.NextBlock(block, mask);) {
-    for (; mask != 0; mask &= mask - 1) {
-      const size_t start = block + static_cast<size_t>(__builtin_ctzll(mask));
-      if (held != kNone) on_line(text.substr(held, end_before(start) - held));
-      held = start;
-      if (text.size() - start >= 8) {
-        uint64_t first;
-        std::memcpy(&first, text.data() + start, 8);
-        if (skip(first)) held = kNone;
-      }
-    }
-  }
-  if (held == kNone) return;
-  const bool ended = text.back() == '\r' || text.back() == '\n';
-  const size_t end = ended ? end_before(text.size()) : text.size();
-  on_line(text.substr(held, end - held));
-}
-
-// Calls on_line(line, start) for each line of the log from begin (a line
-// start) except those that skip passes over (given a line's first eight
-// bytes as memcpy reads them, as ForEachLineExcept above), start being the
-// line's offset in the file. Where most lines are passed over, as when a
-// view wants one or two days of a long log, this costs a few steps a line.
-template <class Skip, class OnLine>
-void ForEachLogLineExcept(const LineStream& log, long long begin, Skip&& skip, OnLine&& on_line) {
-  ReadLineBlocks(log, begin, log.size, [&](std::string_view block, long long offset) {
-    ForEachLineExcept(block, skip, [&](std::string_view line) {
-      on_line(line, offset + static_cast<long long>(line.data() - block.data()));
-    });
-    return true;
-  });
-}
-
 // Calls on_line(line, start) for each line of the log from begin (a line
 // start), start being the line's offset in the file; stops when on_line
 // returns false.
@@ -260,10 +149,9 @@ long long StartOfKeysFrom(const LineStream& file, uint64_t key);
 // on.
 template <class OnLine>
 void ForEachLineFromKey(const LineStream& log, long long begin, std::string_view key8, OnLine&& on_line) {
-  const uint64_t key = OrderedEightBytes(key8.data());
-  auto below = [key](uint64_t first) { return OrderedEightBytes(reinterpret_cast<const char*>(&first)) < key; };
-  ForEachLogLineExcept(log, begin, below, [&](std::string_view line, long long start) {
+  ForEachLogLine(log, begin, [&](std::string_view line, long long start) {
     if (line.size() >= 8 && std::memcmp(line.data(), key8.data(), 8) >= 0) on_line(line, start);
+    return true;
   });
 }
 

@@ -231,48 +231,6 @@ TEST(LogReader, HalvingFindsWhereKeysBegin) {
   }
 }
 
-// Line starts and the lines left after passing some over agree with the
-// log reader's lines on random texts of every kind of line end, with line ends at
-// and across the 64-byte blocks' edges and lines shorter than eight bytes.
-TEST(LogReader, LinesPassedOverAreThoseSkipRejectsAndNoOthers) {
-  std::mt19937 random(4);
-  auto first_eight = [](std::string_view text, size_t start) {
-    uint64_t bytes;
-    std::memcpy(&bytes, text.data() + start, 8);
-    return bytes;
-  };
-  const std::vector<std::pair<const char*, bool (*)(uint64_t)>> skips = {
-      {"none", [](uint64_t) { return false; }},
-      {"all", [](uint64_t) { return true; }},
-      {"eight a", [](uint64_t bytes) { return bytes == 0x6161616161616161ull; }},
-      {"odd", [](uint64_t bytes) { return __builtin_popcountll(bytes) % 2 == 1; }},
-  };
-  for (int round = 0; round < 3000; ++round) {
-    const std::string text = RandomText(random, round % 2 ? "a\r\n" : "aaaaaaaab\r\n");
-    std::vector<size_t> expected_starts, starts;
-    std::vector<std::string_view> lines;
-    ForEachLineOf(text, [&](std::string_view line, size_t start) {
-      expected_starts.push_back(start);
-      lines.push_back(line);
-      return true;
-    });
-    LineStarts line_starts(text);
-    size_t block;
-    for (uint64_t mask; line_starts.NextBlock(block, mask);)
-      for (; mask != 0; mask &= mask - 1) starts.push_back(block + __builtin_ctzll(mask));
-    ASSERT_EQ(starts, expected_starts) << text;
-    for (const auto& [name, skip] : skips) {
-      std::vector<std::string_view> expected, found;
-      for (std::string_view line : lines) {
-        const size_t start = static_cast<size_t>(line.data() - text.data());
-        if (text.size() - start < 8 || !skip(first_eight(text, start))) expected.push_back(line);
-      }
-      ForEachLineExcept(text, skip, [&](std::string_view line) { found.push_back(line); });
-      ASSERT_EQ(found, expected) << name << " in " << text;
-    }
-  }
-}
-
 // Dates and other bytes, high bytes among them: the numbers order as the
 // texts do.
 

@@ -86,7 +86,10 @@ void CountVisits(platform::LineStream& log, const DayCollation& collation, Disti
     if (of_yesterday) ++days.yesterday_counts[*hour];
     if (of_today) ++days.today_counts[*hour];
   };
-  platform::ForEachLogLineExcept(log, 0, of_another_day, [&](std::string_view line, long long) { count(line); });
+  platform::ForEachLogLine(log, 0, [&](std::string_view line, long long) {
+    if (line.size() < 8 || !of_another_day(DayNumber(line))) count(line);
+    return true;
+  });
 }
 
 // The visits per hour of the two days: on the bounded way, or, where that
