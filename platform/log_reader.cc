@@ -110,16 +110,22 @@ constexpr long long kNearEnough = 64 * 1024;
 constexpr size_t kProbe = 4096;
 
 // The start of the first line that starts after offset at, within kProbe
-// bytes, and its first eight bytes as an ordered number (0 for a line
-// shorter than that); false when there is none there.
+// bytes, and its first eight bytes as an ordered number; false when there
+// is none there, or when that line's first eight bytes are not eight
+// digits within the read (a short line, a line of no date, or one cut by
+// the read): the halving never moves past a line whose date it does not
+// know.
 bool LineAfter(const LineStream& file, long long at, long long& start, uint64_t& key) {
   const std::string bytes = ReadRange(file, at, kProbe);
   const size_t end = FindLineEnd(bytes, 0);
   size_t next = end + 1;
   if (next < bytes.size() && bytes[end] == '\r' && bytes[next] == '\n') ++next;
   if (next >= bytes.size()) return false;  // no line end, or the LF of a CR may follow
+  if (bytes.size() - next < 8) return false;
+  for (size_t i = next; i < next + 8; ++i)
+    if (bytes[i] < '0' || bytes[i] > '9') return false;
   start = at + static_cast<long long>(next);
-  key = FindLineEnd(bytes, next) - next >= 8 ? OrderedEightBytes(bytes.data() + next) : 0;
+  key = OrderedEightBytes(bytes.data() + next);
   return true;
 }
 

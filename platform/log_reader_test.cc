@@ -234,5 +234,26 @@ TEST(LogReader, HalvingFindsWhereKeysBegin) {
 // Dates and other bytes, high bytes among them: the numbers order as the
 // texts do.
 
+// Lines that tell no date among the dated ones (blank, a note, longer
+// than one read of the halving) never let it move past a line at or above
+// the key.
+TEST(LogReader, HalvingDoesNotPassLinesWithoutADate) {
+  for (const std::string odd : {std::string(), std::string("note"), std::string(5000, 'x'), std::string("2024030")}) {
+    std::string text;
+    for (int day = 1; day <= 28; ++day) {
+      char stamp[16];
+      std::snprintf(stamp, sizeof stamp, "202402%02d", day);
+      for (int i = 0; i < 3000; ++i) {
+        text += std::string(stamp) + "120000 home;10.0.0.1;\n";
+        if (i % 2 == 0) text += odd + "\n";
+      }
+    }
+    ScratchFile file(text);
+    LineStream log = OpenLineStream(file.path);
+    const long long start = StartOfKeysFrom(log, OrderedEightBytes("20240215"));
+    EXPECT_LE(static_cast<size_t>(start), text.find("20240215")) << odd.size();
+  }
+}
+
 }  // namespace
 }  // namespace platform
