@@ -77,8 +77,7 @@ void PeriodCounter::Add(KeyCount& count, Visitors& visitors, uint32_t id, uint64
 void PeriodCounter::Add(KeyTable& table, std::string_view key, uint32_t id, uint64_t address_hash) {
   auto it = table.numbers.find(key);
   if (it == table.numbers.end()) {
-    it = table.numbers.emplace(std::string(key), static_cast<uint32_t>(table.names.size())).first;
-    table.names.emplace_back(key);
+    it = table.numbers.emplace(std::string(key), static_cast<uint32_t>(table.visits.size())).first;
     table.visits.push_back(0);
     if (estimate_) table.sketches.emplace_back();
   }
@@ -136,16 +135,16 @@ int64_t PeriodCounter::DistinctOf(const Visitors& visitors) const {
 }
 
 KeyCounts PeriodCounter::Read(KeyTable& table) const {
-  KeyCounts counts;
-  counts.reserve(table.names.size());
-  std::vector<int64_t> visitors(table.names.size(), 0);
+  std::vector<int64_t> visitors(table.visits.size(), 0);
   if (estimate_) {
     for (size_t n = 0; n < visitors.size(); ++n) visitors[n] = EstimateVisitors(table.sketches[n]);
   } else {
     SortDistinct(table.pairs);
     for (uint64_t pair : table.pairs) ++visitors[pair >> 32];
   }
-  for (size_t n = 0; n < table.names.size(); ++n) counts[table.names[n]] = {table.visits[n], visitors[n]};
+  KeyCounts counts;
+  counts.reserve(table.numbers.size());
+  for (const auto& [name, n] : table.numbers) counts.emplace(name, KeyCount{table.visits[n], visitors[n]});
   return counts;
 }
 

@@ -106,8 +106,7 @@ class PeriodCounter {
   // which a CGI program pays for page by page as it first touches it.
   struct KeyTable {
     std::unordered_map<std::string, uint32_t, platform::TextHash, std::equal_to<>> numbers;
-    std::vector<std::string> names;
-    std::vector<int64_t> visits;
+    std::vector<int64_t> visits;          // by number
     std::vector<VisitorSketch> sketches;  // by number, in an estimate
     std::vector<uint64_t> pairs;          // number << 32 | visitor id
     size_t distinct_pairs = 0;
