@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/byte_search.h"
 #include "platform/log_reader.h"
 
 namespace dashboard {
@@ -22,7 +21,7 @@ std::string KeyOf(Day day) {
 void ForEachLineFromDay(platform::LineStream& log, Day from,
                         const std::function<void(std::string_view, long long)>& on_line) {
   const Day aim = std::max<Day>(from - kOrderSlackDays, *DayFromCivil(1, 1, 1));
-  const long long begin = platform::StartOfKeysFrom(log, platform::OrderedEightBytes(KeyOf(aim).data()));
+  const long long begin = platform::StartOfKeysFrom(log, KeyOf(aim));
   platform::ForEachLineFromKey(log, begin, KeyOf(from), on_line);
 }
 

@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/byte_search.h"
 #include "platform/descriptor.h"
 #include "platform/failure.h"
 #include "platform/log_reader.h"

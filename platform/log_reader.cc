@@ -131,7 +131,8 @@ bool LineAfter(const LineStream& file, long long at, long long& start, uint64_t&
 
 }  // namespace
 
-long long StartOfKeysFrom(const LineStream& file, uint64_t key) {
+long long StartOfKeysFrom(const LineStream& file, std::string_view key8) {
+  const uint64_t key = OrderedEightBytes(key8.data());
   // low is 0 or a line start whose line is below key; a line at or above
   // key starts at high, or none starts between low and high.
   long long low = 0, high = file.size;

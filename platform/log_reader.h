@@ -135,14 +135,14 @@ void ForEachLogLine(const LineStream& log, long long begin, OnLine&& on_line) {
 }
 
 // Where a file whose dated lines are in the order of their first eight
-// bytes (as OrderedEightBytes reads them: a log's "yyyymmdd" dates) holds
-// its first line whose first eight bytes are key or above: found by
+// bytes (a log's "yyyymmdd" dates) holds its first line whose first eight
+// bytes are key8 or above: found by
 // halving, with a small read at each step, to within a few KiB before it.
 // A line that does not begin with eight digits (a blank line, a note, a
 // line longer than a read) tells no date, and the halving stops short of
 // it rather than move past it. In a file out of that order it is some line
 // start; 0 for a short file.
-long long StartOfKeysFrom(const LineStream& file, uint64_t key);
+long long StartOfKeysFrom(const LineStream& file, std::string_view key8);
 
 // Calls on_line(line, start) for each line of the log from begin (a line
 // start) except those that order below a day: lines whose first eight

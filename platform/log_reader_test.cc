@@ -3,31 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
+
 namespace platform {
 namespace {
 
+using testsupport::TempDir;
+using testsupport::WriteFile;
+
 using Lines = std::vector<std::string>;
 using Placed = std::vector<std::pair<std::string, long long>>;  // lines with their starts
-
-struct ScratchFile {
-  std::string dir, path;
-  explicit ScratchFile(const std::string& text) {
-    dir = (std::filesystem::temp_directory_path() / "log-reader-XXXXXX").string();
-    if (!::mkdtemp(dir.data())) std::abort();
-    path = dir + "/file";
-    std::ofstream(path, std::ios::binary) << text;
-  }
-  ~ScratchFile() { std::filesystem::remove_all(dir); }
-};
 
 std::string RandomText(std::mt19937& random, const std::string& alphabet, size_t longest = 200) {
   std::string text(std::uniform_int_distribution<size_t>(0, longest)(random), ' ');
@@ -141,8 +132,9 @@ std::string LongLog() {
 // can stop.
 TEST(LogReader, EveryLineFromAnyLineStart) {
   const std::string text = LongLog();
-  ScratchFile file(text);
-  LineStream log = OpenLineStream(file.path);
+  TempDir dir;
+  WriteFile(dir.File("log"), text);
+  LineStream log = OpenLineStream(dir.File("log"));
   long long next = 0;
   ReadLineBlocks(log, 0, log.size, [&](std::string_view block, long long offset) {
     EXPECT_EQ(offset, next);
@@ -173,8 +165,9 @@ TEST(LogReader, EveryLineFromAnyLineStart) {
 // bytes and those whose first eight bytes order below the day's.
 TEST(LogReader, LinesFromADayOnPassOlderAndShortLinesBy) {
   const std::string text = LongLog();
-  ScratchFile file(text);
-  LineStream log = OpenLineStream(file.path);
+  TempDir dir;
+  WriteFile(dir.File("log"), text);
+  LineStream log = OpenLineStream(dir.File("log"));
   const Placed all = PlainLines(text);
   for (const std::string key : {"00000000", "20240320", "2024032x", "20240329", "~~~~~~~~"}) {
     Placed expected, read;
@@ -192,8 +185,9 @@ TEST(LogReader, LinesFromADayOnPassOlderAndShortLinesBy) {
 // or nowhere (an empty text, one that spans a line end).
 TEST(LogReader, LinesHoldingATextAreThoseAPlainSearchFinds) {
   const std::string text = LongLog();
-  ScratchFile file(text);
-  LineStream log = OpenLineStream(file.path);
+  TempDir dir;
+  WriteFile(dir.File("log"), text);
+  LineStream log = OpenLineStream(dir.File("log"));
   const Placed all = PlainLines(text);
   for (const std::string wanted : {"10.0.1.2", "10.0.1.2;", "2024031010", "page3;10", "x", "last;", "1", "",
                                    ";\r\n2024", "\n", "nowhere"}) {
@@ -219,10 +213,11 @@ TEST(LogReader, HalvingFindsWhereKeysBegin) {
       std::snprintf(stamp, sizeof stamp, "2024%02d%02d", month, day);
       for (int i = 0; i < 600 * month; ++i) text += std::string(stamp) + "120000 home;10.0.0.1;" + ends[i % 3];
     }
-  ScratchFile file(text);
-  LineStream log = OpenLineStream(file.path);
+  TempDir dir;
+  WriteFile(dir.File("log"), text);
+  LineStream log = OpenLineStream(dir.File("log"));
   for (const char* key : {"20240101", "20240115", "20240229", "20240301", "20240302", "20240303", "20991231"}) {
-    const long long start = StartOfKeysFrom(log, OrderedEightBytes(key));
+    const long long start = StartOfKeysFrom(log, key);
     size_t first = text.find(key);
     if (first == std::string::npos) first = text.size();
     EXPECT_LE(static_cast<size_t>(start), first) << key;
@@ -248,9 +243,10 @@ TEST(LogReader, HalvingDoesNotPassLinesWithoutADate) {
         if (i % 2 == 0) text += odd + "\n";
       }
     }
-    ScratchFile file(text);
-    LineStream log = OpenLineStream(file.path);
-    const long long start = StartOfKeysFrom(log, OrderedEightBytes("20240215"));
+    TempDir dir;
+    WriteFile(dir.File("log"), text);
+    LineStream log = OpenLineStream(dir.File("log"));
+    const long long start = StartOfKeysFrom(log, "20240215");
     EXPECT_LE(static_cast<size_t>(start), text.find("20240215")) << odd.size();
   }
 }
